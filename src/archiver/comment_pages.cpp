@@ -1,11 +1,43 @@
 #include "archiver/comment_pages.hpp"
 
+#include <algorithm>
+#include <thread>
+
 #include "archiver/media.hpp"
 #include "net/fetch_page.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
 namespace plimo {
+namespace {
+
+constexpr int kCommentListTries = 3;
+
+// Sleeps in short slices so that a stop request is seen within a moment; false when one came.
+bool PauseUnlessStopped(const BackupJob& job, RunSettings::Duration pause) {
+  const auto until = std::chrono::steady_clock::now() + pause;
+  while (std::chrono::steady_clock::now() < until) {
+    if (job.m_bStopRequested) return false;
+    std::this_thread::sleep_for(std::min<RunSettings::Duration>(pause, std::chrono::milliseconds(50)));
+  }
+  return !job.m_bStopRequested;
+}
+
+// A list that broke off, arrived empty or as a busy page would stand in the archive as a post
+// without comments while the run reports success, so it is asked for again a few times. The
+// service's own answers, such as 404, are kept as they came.
+Text FetchCommentList(const BackupJob& job, const Text& url, FetchReply& reply) {
+  RunSettings::Duration pause = job.m_settings.firstRetryPause;
+  for (int attempt = 1;; ++attempt) {
+    Text list = FetchPage(job.m_inet, url, job.m_settings, &reply);
+    const bool busy = reply.status == 429 || reply.status >= 500;
+    if ((!list.empty() && !busy) || attempt >= kCommentListTries || !PauseUnlessStopped(job, pause))
+      return list;
+    pause = std::min(pause * 2, job.m_settings.longestRetryPause);
+  }
+}
+
+}  // namespace
 
 void SaveCommentPages(BackupRun& run, Text& text, int n) {
   const Text marker = "onclick=\"sublayer";
@@ -21,11 +53,15 @@ void SaveCommentPages(BackupRun& run, Text& text, int n) {
     start = match + static_cast<int>(marker.size());
 
     const CommentLink link = ReadCommentLink(Mid(text, match, linkBytes));
-    Text comment = FetchPage(run.job.m_inet, CommentListUrl(run.job.m_strBlogId, link), run.job.m_settings);
+    FetchReply reply;
+    Text comment = FetchCommentList(run.job, CommentListUrl(run.job.m_strBlogId, link), reply);
     const CommentPageFile file = CommentPageFileOf(run.job.m_strBackupDir, link);
+    hiddenLinks += "<a href='" + file.link + "'></a>";
+    // A list the service could not give this time must not replace the one an earlier run saved.
+    const bool fetched = !comment.empty() && reply.status == 200;
+    if (!fetched && FileExists(file.path)) continue;
     RewriteCommentPage(comment, link.kind);
     LocaliseCommentIcons(run, comment, n);
-    hiddenLinks += "<a href='" + file.link + "'></a>";
     comment +=
         Format(Cp949("[<a href='../P%d.html' target='_top'>원본글</a>]<title>덧글 (P%d)</title>"), n, n);
     if (!WriteTextFile(file.path, comment, WriteMode::Create)) run.writeFailed = true;
