@@ -4,11 +4,13 @@
 #include <cstdlib>
 
 #include "app/backup_dlg.hpp"
+#include "app/korean_translations.hpp"
 #include "app/screenshot_demo.hpp"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
+  plimo::InstallKoreanTranslations(application);
   // The window hides itself while a stopped run winds down; only its end ends the program.
   application.setQuitOnLastWindowClosed(false);
 

@@ -27,6 +27,8 @@ struct BackupRun {
   // Set by any step whose file of the archive could not be written; the run goes on, and its
   // end says so.
   bool writeFailed = false;
+  // Media files that did not arrive; each has its line in the error log.
+  int filesMissing = 0;
 };
 
 }  // namespace plimo

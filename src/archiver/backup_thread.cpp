@@ -80,7 +80,10 @@ ListPageFetch FetchListPage(BackupRun& run, int n) {
     const bool usable = !page.empty() && !busy &&
                         (page.size() >= kShortestListPage || Find(page, endMarker) >= 0);
     if (usable) return {std::move(page)};
-    if (attempt >= settings.listPageTries) return {};
+    if (attempt >= settings.listPageTries) {
+      job.m_listPageFailure = reply;
+      return {};
+    }
 
     RunSettings::Duration wait = pause;
     if (reply.retryAfterSeconds >= 0)
@@ -137,13 +140,24 @@ RunEnd FinishRun(BackupRun& run) {
   run.view.SetCaptionText(Format("%d%%", 100));
   if (run.writeFailed)
     run.view.ShowMessage(Cp949("일부 파일을 저장하지 못했습니다. 디스크 공간과 쓰기 권한을 확인한 뒤 다시 백업하세요."));
+  if (run.filesMissing > 0) run.view.ShowMessage(MissingFilesSentence(run.filesMissing));
   if (run.vars.nListPage < 2) {
     run.view.ShowMessage(Cp949("블로그는 있으나, 아직 사용되지 않은 블로그입니다."));
     return run.writeFailed ? RunEnd::WriteFailed : RunEnd::Unused;
   }
   if (run.view.AskYesNo(Cp949("백업이 완료되었습니다. 백업된 내용을 보시겠습니까?")))
     OpenInBrowser(NativePath(job.m_strBackupDir + "\\index.html").string());
-  return run.writeFailed ? RunEnd::WriteFailed : RunEnd::Completed;
+  if (run.writeFailed) return RunEnd::WriteFailed;
+  return run.filesMissing > 0 ? RunEnd::FilesMissing : RunEnd::Completed;
+}
+
+// A blog that is not there leaves no archive behind: the stylesheet is the only file the command
+// wrote, and only into a folder it made itself.
+void RemoveFoldersOfNoArchive(const BackupJob& job) {
+  const auto& created = job.m_arrCreatedFolders;
+  if (std::find(created.begin(), created.end(), job.m_strBackupDir) != created.end())
+    RemoveFile(job.m_strBackupDir + "\\paper.css");
+  RemoveFoldersLeftEmpty(created);
 }
 
 }  // namespace
@@ -155,6 +169,8 @@ void BackupThreadProc(BackupJob& job, JobView& view) {
   if (!early) early = CrawlListPages(run);
   if (early == RunEnd::PagesUnavailable)
     view.ShowMessage(Cp949("블로그 데이터를 읽어오지 못했습니다. 주소를 확인해주세요."));
+
+  if (early == RunEnd::NotFound || early == RunEnd::NotRegistered) RemoveFoldersOfNoArchive(job);
 
   const RunEnd end = early ? *early : FinishRun(run);
   job.EmptyCollectedArrays();

@@ -86,7 +86,8 @@ CommentPageFile CommentPageFileOf(const Text& archiveRoot, const CommentLink& li
   const Text folder = archiveRoot + "\\comment\\";
   const Text name = Format(Text("R%d%d%s.html"), link.kind, link.listNumber, link.postNumber);
   const SafeFileName file = MakeSafeFileName(name);
-  return {folder + file.name, folder + (file.reachedByOriginal ? name : file.name)};
+  // The link is relative to the list page, so a moved or shared archive names no folder of its owner.
+  return {folder + file.name, "comment/" + (file.reachedByOriginal ? name : file.name)};
 }
 
 }  // namespace plimo

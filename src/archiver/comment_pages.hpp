@@ -18,8 +18,9 @@ CommentLink ReadCommentLink(const Text& bytes);
 // The comment or relay list of the link on the blog host.
 Text CommentListUrl(const Text& blogId, const CommentLink& link);
 
-// Where the link's page is saved, and the path that the list page's hidden link names: the name
-// that the list page's script asks for, wherever that still reaches the saved file.
+// Where the link's page is saved, and the link that the list page's hidden link names, relative to
+// the list page: the name that the list page's script asks for, wherever that still reaches the
+// saved file.
 struct CommentPageFile {
   Text path;
   Text link;

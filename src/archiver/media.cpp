@@ -25,7 +25,9 @@ void DownloadAndRelink(BackupRun& run, MediaList& list, Text& text, LinkForm for
   for (size_t i = 0; i < list.urls.size(); ++i) {
     const MediaTarget target = TargetOf(run.job.m_strBackupDir, list.localNames[i]);
     // A file from an earlier page, comment page or run is kept as it is.
-    if (!FileExists(target.path)) DownloadFile(run.job, run.view, list.urls[i], target.path, pause);
+    if (!FileExists(target.path) &&
+        DownloadFile(run.job, run.view, list.urls[i], target.path, pause) != kDownloadOk)
+      ++run.filesMissing;
     // The page links to the local copy whether or not it arrived; the error log says which did not.
     links.push_back(PageLink(target.link, form));
   }
@@ -37,8 +39,9 @@ void DownloadAndRelink(BackupRun& run, MediaList& list, Text& text, LinkForm for
 void LocaliseLayoutImages(BackupRun& run) {
   run.view.SetStatusText(Cp949("기본 레이아웃 전송중.."));
   for (const char* name : {"bg_dot.gif", "bg_dot01.gif", "ico_disk.gif", "ico_n.gif", "btn_addmypaper.gif"})
-    DownloadFile(run.job, run.view, Text(LAYOUT_IMAGE_PREFIX) + name,
-                 run.job.m_strBackupDir + "\\images\\" + name, Pause::Skip);
+    if (DownloadFile(run.job, run.view, Text(LAYOUT_IMAGE_PREFIX) + name,
+                     run.job.m_strBackupDir + "\\images\\" + name, Pause::Skip) != kDownloadOk)
+      ++run.filesMissing;
 }
 
 void LocalisePageFiles(BackupRun& run, Text& text, int n) {

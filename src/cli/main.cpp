@@ -9,12 +9,14 @@
 #include <iostream>
 #include <thread>
 
+#include "cli/korean_usage.hpp"
 #include "cli/password.hpp"
 #include "cli/terminal_view.hpp"
 #include "job/backup_job.hpp"
 #include "job/start_backup.hpp"
 #include "net/update_check.hpp"
 #include "platform/codepage.hpp"
+#include "platform/files.hpp"
 
 namespace {
 
@@ -25,8 +27,17 @@ enum ExitStatus : int {
   kBlogMissing = 3,
   kArchiveUnwritable = 4,
   kServiceFailing = 5,
+  kFilesMissing = 6,
+  kServiceUnreachable = 7,
   kStopped = 130,
 };
+
+constexpr const char* kExitStatusFooter =
+    "끝내는 상태: 0 백업을 끝까지 마침, 1 사용법 오류, 2 입력 또는 로그인 실패, 3 블로그가 없거나 등록되지 "
+    "않음,\n"
+    "4 백업 폴더나 그 안의 파일을 쓸 수 없음, 5 목록 페이지를 계속 받지 못함 (저장한 페이지는 남음),\n"
+    "6 끝까지 마쳤으나 받지 못한 파일이 있음 (에러정보.txt), 7 Plimo 서비스에 접속할 수 없음, 130 중지됨.\n"
+    "비밀번호는 PLIMO_PASSWORD 환경 변수, --password-stdin, 또는 터미널의 입력으로 받습니다.";
 
 constexpr auto kStopGrace = std::chrono::seconds(5);
 
@@ -39,6 +50,7 @@ extern "C" void OnInterrupt(int) {
     runningJob->m_bStopRequested = 1;
     return;
   }
+  plimo::cli::RestoreTerminalTitle();
   ::_exit(kStopped);
 }
 
@@ -48,6 +60,8 @@ int ExitStatusOf(plimo::StartResult result) {
     case plimo::StartResult::InputMissing:
     case plimo::StartResult::Cancelled:
     case plimo::StartResult::LoginFailed: return kInputOrLogin;
+    case plimo::StartResult::ServiceUnreachable:
+      return kServiceUnreachable;
     case plimo::StartResult::FolderRefused:
     case plimo::StartResult::FolderNotCreated: return kArchiveUnwritable;
   }
@@ -62,6 +76,8 @@ int ExitStatusOf(plimo::RunEnd end) {
     case plimo::RunEnd::NotRegistered: return kBlogMissing;
     case plimo::RunEnd::WriteFailed: return kArchiveUnwritable;
     case plimo::RunEnd::PagesUnavailable: return kServiceFailing;
+    case plimo::RunEnd::FilesMissing:
+      return kFilesMissing;
     case plimo::RunEnd::Stopped:
     case plimo::RunEnd::None: return kStopped;
   }
@@ -74,13 +90,42 @@ std::optional<plimo::Text> FromArgument(const std::string& utf8, const char* wha
   return text;
 }
 
+std::string ArchiveFolder(const plimo::BackupJob& job) {
+  return plimo::Cp949ToUtf8Lossy(plimo::DisplayPath(job.m_strBackupDir));
+}
+
+// After a stop the person learns what is left and how to go on.
+std::string WhereTheStoppedArchiveIs(const plimo::BackupJob& job) {
+  return "백업은 " + ArchiveFolder(job) +
+         "에 있습니다. 같은 폴더로 다시 백업하면 이미 받은 파일은 건너뛰고 이어서 받습니다.";
+}
+
+// What the terminal saw of the list page that kept failing.
+std::string CauseOf(const plimo::FetchReply& reply) {
+  switch (reply.failure) {
+    case plimo::FetchFailure::NoConnection:
+      return "원인: 서버에 연결하지 못했습니다.";
+    case plimo::FetchFailure::NoAnswer:
+      return "원인: 서버가 제한 시간 안에 응답하지 않았습니다.";
+    case plimo::FetchFailure::BrokenOff:
+      return "원인: 응답이 도중에 끊겼습니다.";
+    case plimo::FetchFailure::None:
+      break;
+  }
+  if (reply.status != 200)
+    return "원인: 서버가 HTTP " + std::to_string(reply.status) + " 상태로 응답했습니다.";
+  return "원인: 서버가 비어 있거나 너무 짧은 페이지를 보냈습니다.";
+}
+
 // Waits for the worker; after a stop request it gets kStopGrace to finish its page.
 void AwaitRun(const plimo::BackupJob& job, std::thread& worker) {
   std::optional<std::chrono::steady_clock::time_point> stopAsked;
   while (job.m_runEnd == plimo::RunEnd::None || job.m_bRunning) {
     if (job.m_bStopRequested && !stopAsked) stopAsked = std::chrono::steady_clock::now();
     if (stopAsked && std::chrono::steady_clock::now() - *stopAsked > kStopGrace) {
-      std::cerr << "\n중지: 현재 페이지를 마치지 못하고 끝냅니다.\n";
+      std::cerr << "\n중지: 현재 페이지를 마치지 못하고 끝냅니다. " << WhereTheStoppedArchiveIs(job) << "\n"
+                << std::flush;
+      plimo::cli::RestoreTerminalTitle();
       ::_exit(kStopped);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -92,16 +137,20 @@ void AwaitRun(const plimo::BackupJob& job, std::thread& worker) {
 
 int main(int argc, char** argv) {
   CLI::App app{"Plimo 블로그 백업 프로그램: 블로그 하나를 오프라인 사본으로 저장합니다.", "plimo-backup"};
+  plimo::cli::UseKoreanUsage(app);
+  app.footer(kExitStatusFooter);
   std::string id, out, name;
   bool open = false, noOpen = false, passwordStdin = false, quiet = false;
   app.add_option("--id", id, "블로그 아이디")->required();
-  app.add_option("--out", out, "백업할 폴더 (그 안에 블로그백업 폴더를 만듭니다)")->required();
+  app.add_option("--out", out,
+                 "백업할 폴더 (없으면 상위 폴더까지 만들고, 그 안에 블로그백업 폴더를 만듭니다)")
+      ->required();
   app.add_option("--name", name, "국외 거주자의 이름 (비어 있어도 됩니다)");
   auto* openFlag = app.add_flag("--open", open, "백업이 끝나면 index.html을 브라우저로 엽니다");
   app.add_flag("--no-open", noOpen, "백업이 끝나도 브라우저를 열지 않습니다")->excludes(openFlag);
   app.add_flag("--password-stdin", passwordStdin, "비밀번호를 표준 입력의 첫 줄에서 읽습니다 (PLIMO_PASSWORD가 우선)");
   app.add_flag("--quiet", quiet, "진행 상황을 출력하지 않습니다");
-  app.set_version_flag("--version", "plimo-backup 0.26");
+  app.set_version_flag("--version", "plimo-backup 0.26", "프로그램의 버전을 보이고 끝냅니다");
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& success) {
@@ -145,10 +194,19 @@ int main(int argc, char** argv) {
   std::thread worker;
   const plimo::StartResult started = plimo::OnStartBackup(job, view, worker);
   int status = ExitStatusOf(started);
+  if (started == plimo::StartResult::InputMissing && !job.m_strBlogId.empty() && job.m_strPassword.empty())
+    view.PrintLine(
+        "비밀번호는 PLIMO_PASSWORD 환경 변수로 주거나, --password-stdin을 붙여 표준 입력의 첫 줄로 주세요.");
   if (started == plimo::StartResult::Started) {
     AwaitRun(job, worker);
-    status = ExitStatusOf(job.m_runEnd.load());
+    const plimo::RunEnd end = job.m_runEnd.load();
+    status = ExitStatusOf(end);
+    if (end == plimo::RunEnd::PagesUnavailable) view.PrintLine(CauseOf(job.m_listPageFailure));
+    if (end == plimo::RunEnd::Stopped) view.PrintLine("중지: " + WhereTheStoppedArchiveIs(job));
+    if (end == plimo::RunEnd::NotFound || end == plimo::RunEnd::NotRegistered)
+      view.RemoveMadeFoldersLeftEmpty();
   }
+  if (started == plimo::StartResult::FolderNotCreated) view.RemoveMadeFoldersLeftEmpty();
   view.Finish();
 
   if (!updateChecked) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -15,6 +16,11 @@ namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr int kTriesWithoutTerminal = 3;
+
+// The run writes its progress into the title; xterm's title stack keeps the one it replaces.
+constexpr char kSaveTitle[] = "\033[22;0t";
+constexpr char kRestoreTitle[] = "\033[23;0t";
+std::atomic<bool> titleSaved{false};
 
 int TerminalColumns() {
   winsize size{};
@@ -52,17 +58,30 @@ bool OpensAPage(const std::string& status) {
 }
 
 bool WorthALine(const std::string& status) {
-  return status.rfind("실패: ", 0) == 0 || status.rfind("백업완료", 0) == 0;
+  return status.rfind("실패: ", 0) == 0;
+}
+
+bool IsFinalStatus(const std::string& status) {
+  return status.rfind("백업완료", 0) == 0;
 }
 
 }  // namespace
 
-TerminalView::TerminalView(Progress progress, OpenArchive openArchive, std::optional<Text> name, std::string folder)
-    : progress_(progress), openArchive_(openArchive), name_(std::move(name)), folder_(std::move(folder)) {}
+TerminalView::TerminalView(Progress progress, OpenArchive openArchive, std::optional<Text> name,
+                           std::string folder)
+    : progress_(progress), openArchive_(openArchive), name_(std::move(name)), folder_(std::move(folder)) {
+  if (progress_ == Progress::Live && !titleSaved.exchange(true)) std::cerr << kSaveTitle << std::flush;
+}
+
+void RestoreTerminalTitle() {
+  if (!titleSaved.exchange(false)) return;
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kRestoreTitle, sizeof kRestoreTitle - 1);
+}
 
 void TerminalView::SetStatusText(const Text& text) {
   std::lock_guard lock(mutex_);
   status_ = Cp949ToUtf8Lossy(text);
+  if (IsFinalStatus(status_) && progress_ != Progress::Quiet) finalStatus_ = status_;
   if (progress_ == Progress::Lines) {
     if (OpensAPage(status_) && status_ != lastPrintedPage_) {
       lastPrintedPage_ = status_;
@@ -103,6 +122,10 @@ void TerminalView::EnableBackupButton(bool) {}
 void TerminalView::ShowMessage(const Text& text) { PrintLine(Cp949ToUtf8Lossy(text)); }
 
 bool TerminalView::AskYesNo(const Text& question) {
+  {
+    std::lock_guard lock(mutex_);
+    PrintFinalStatusLocked();
+  }
   if (openArchive_ != OpenArchive::Ask) {
     PrintLine(Cp949ToUtf8Lossy(question) + (openArchive_ == OpenArchive::Yes ? " 예" : " 아니요"));
     return openArchive_ == OpenArchive::Yes;
@@ -124,7 +147,28 @@ void TerminalView::RequestClose() {}
 
 std::optional<Text> TerminalView::AskName() { return name_; }
 
-std::optional<std::string> TerminalView::AskFolder() { return folder_; }
+// A folder given with --out that is not there yet is made, with its parents, as a person who
+// names a new folder expects.
+std::optional<std::string> TerminalView::AskFolder() {
+  std::error_code error;
+  std::filesystem::path missing = folder_;
+  std::vector<std::filesystem::path> toMake;
+  while (!missing.empty() && !std::filesystem::exists(missing, error)) {
+    toMake.insert(toMake.begin(), missing);
+    if (missing == missing.parent_path()) break;
+    missing = missing.parent_path();
+  }
+  if (std::filesystem::create_directories(folder_, error) || std::filesystem::is_directory(folder_, error))
+    madeFolders_ = std::move(toMake);
+  return folder_;
+}
+
+void TerminalView::RemoveMadeFoldersLeftEmpty() {
+  std::error_code error;
+  for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
+    if (std::filesystem::is_empty(*folder, error) && !error) std::filesystem::remove(*folder, error);
+  madeFolders_.clear();
+}
 
 void TerminalView::PrintLine(const std::string& utf8) {
   std::lock_guard lock(mutex_);
@@ -134,6 +178,15 @@ void TerminalView::PrintLine(const std::string& utf8) {
 void TerminalView::Finish() {
   std::lock_guard lock(mutex_);
   ClearLiveLineLocked();
+  PrintFinalStatusLocked();
+  RestoreTerminalTitle();
+}
+
+void TerminalView::PrintFinalStatusLocked() {
+  if (finalStatus_.empty()) return;
+  ClearLiveLineLocked();
+  std::cerr << finalStatus_ << '\n' << std::flush;
+  finalStatus_.clear();
 }
 
 void TerminalView::PrintLineLocked(const std::string& utf8) {

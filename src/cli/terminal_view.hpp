@@ -3,9 +3,11 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "job/job_view.hpp"
 
@@ -33,13 +35,16 @@ class TerminalView : public JobView {
 
   // A line of our own (UTF-8), printed above the live line.
   void PrintLine(const std::string& utf8);
-  // Leaves the terminal with the live line gone.
+  // Leaves the terminal with the live line gone, the final status printed and the title restored.
   void Finish();
+  // The folders AskFolder made for --out, removed again when they are still empty.
+  void RemoveMadeFoldersLeftEmpty();
 
  private:
   void PrintLineLocked(const std::string& utf8);
   void DrawLiveLineLocked(bool force);
   void ClearLiveLineLocked();
+  void PrintFinalStatusLocked();
   bool AskOnTerminal(const std::string& question, bool defaultAnswer);
 
   const Progress progress_;
@@ -50,6 +55,9 @@ class TerminalView : public JobView {
   std::mutex mutex_;
   std::string status_;
   std::string lastPrintedPage_;
+  // Printed last before the closing question, so that the archive's place stays on screen.
+  std::string finalStatus_;
+  std::vector<std::filesystem::path> madeFolders_;
   int overallPercent_ = 0;
   int filePercent_ = 0;
   bool fileVisible_ = false;
@@ -57,5 +65,9 @@ class TerminalView : public JobView {
   std::chrono::steady_clock::time_point lastDraw_{};
   int retriesWithoutTerminal_ = 0;
 };
+
+// Gives the terminal back the title it had before the run. Safe in a signal handler; does
+// nothing when the title was never changed.
+void RestoreTerminalTitle();
 
 }  // namespace plimo::cli

@@ -42,7 +42,10 @@ std::optional<Text> FindBlogTitle(const Text& homePage) {
 
 // A root chosen as the folder leaves a doubled separator in the path; a person sees it once, and
 // with this system's separators.
-Text CompletedStatus(const Text& backupDir) { return Format(Cp949("백업완료 (%s)"), DisplayPath(backupDir)); }
+Text CompletedStatus(const Text& backupDir, int filesMissing) {
+  const Text status = Format(Cp949("백업완료 (%s)"), DisplayPath(backupDir));
+  return filesMissing > 0 ? status + " " + MissingFilesSentence(filesMissing) : status;
+}
 
 // The service could not give its home page this time. The header an earlier run wrote, cut before
 // its statistics, keeps the blog's title for this run, so the archive ends with one statistics
@@ -65,6 +68,11 @@ void KeepEarlierHeader(BackupRun& run) {
 
 }  // namespace
 
+Text MissingFilesSentence(int count) {
+  return Format(Cp949("파일 %d개를 저장하지 못했습니다. 에러정보.txt에서 목록을 확인한 뒤 다시 백업하세요."),
+                count);
+}
+
 void WriteIndexHeader(BackupRun& run) {
   const BackupJob& job = run.job;
   const Text url = Text("http://") + BLOG_HOST + "/" + job.m_strBlogId + ".do";
@@ -81,7 +89,7 @@ void WriteIndexHeader(BackupRun& run) {
 
 void FinishArchive(BackupRun& run) {
   BackupJob& job = run.job;
-  job.m_strStatus = CompletedStatus(job.m_strBackupDir);
+  job.m_strStatus = CompletedStatus(job.m_strBackupDir, run.filesMissing);
   run.view.SetStatusText(job.m_strStatus);
 
   // With no list page saved the page after the last would be page 1 itself, and pointing it at

@@ -8,7 +8,11 @@ namespace plimo {
 // Fetches the blog's home page, sets strBlogTitle and writes the head of index.html.
 void WriteIndexHeader(BackupRun& run);
 
-// The final status, the page after the last one, and the statistics appended to index.html.
+// How many files a run could not save, and where they are listed.
+Text MissingFilesSentence(int count);
+
+// The final status (with the missing files, if any), the page after the last one, and the
+// statistics appended to index.html.
 void FinishArchive(BackupRun& run);
 
 }  // namespace plimo

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "job/run_settings.hpp"
+#include "net/fetch_page.hpp"
 #include "net/internet_session.hpp"
 #include "net/text.hpp"
 
@@ -23,13 +24,14 @@ struct PostEntry {
 
 // How the last run ended, for a front end that needs more than what the view was shown.
 enum class RunEnd {
-  None,            // no run has ended yet
+  None,  // no run has ended yet
   Completed,
-  Unused,          // the blog exists but has no posts
+  Unused,  // the blog exists but has no posts
   NotFound,
   NotRegistered,
   PagesUnavailable,  // a list page kept failing; the pages saved so far stay
-  WriteFailed,     // a file of the archive could not be written
+  WriteFailed,       // a file of the archive could not be written
+  FilesMissing,      // the end was reached, but media files did not arrive; the error log lists them
   Stopped,
 };
 
@@ -48,6 +50,9 @@ struct BackupJob {
 
   // The archive root, without a trailing backslash.
   Text m_strBackupDir;
+  // The folders that the last Backup command made, parents first: a run that ends before it has
+  // saved anything removes those still empty.
+  std::vector<Text> m_arrCreatedFolders;
 
   // Collected while list pages are analysed; empty between runs.
   std::vector<Text> m_arrCategoryName;
@@ -62,6 +67,8 @@ struct BackupJob {
 
   RunSettings m_settings;
   std::atomic<RunEnd> m_runEnd{RunEnd::None};
+  // The last reply to the list page that a PagesUnavailable run gave up on; read once the run is over.
+  FetchReply m_listPageFailure;
 
   void EmptyCollectedArrays();
   // Sleeps in short slices so that a stop request is seen within a moment; false when one came.

@@ -39,17 +39,32 @@ std::optional<Text> LoginUrl(const BackupJob& job, JobView& view) {
                        QueryValue(job.m_strPassword), QueryValue(*name));
 }
 
+// One folder of the archive; one that was not there before joins the job's list of made folders.
+bool CreateArchiveFolder(BackupJob& job, const Text& folder) {
+  const bool existed = FolderExists(folder);
+  if (!CreateFolder(folder)) return false;
+  if (!existed) job.m_arrCreatedFolders.push_back(folder);
+  return true;
+}
+
 // The archive folder and its four subfolders; false when any of them is not there afterwards.
 // A run that was killed into the same folder left its half-written files under temporary names:
 // they are cleared away, since the new run writes every such file again.
-bool CreateArchiveFolders(const Text& backupDir) {
-  bool created = CreateFolder(backupDir);
+bool CreateArchiveFolders(BackupJob& job) {
+  const Text& backupDir = job.m_strBackupDir;
+  job.m_arrCreatedFolders.clear();
+  bool created = CreateArchiveFolder(job, backupDir);
   RemoveAbandonedPendingFiles(backupDir);
   for (const char* subfolder : {"\\images", "\\files", "\\comment", "\\avicon"}) {
-    created = CreateFolder(backupDir + subfolder) && created;
+    created = CreateArchiveFolder(job, backupDir + subfolder) && created;
     RemoveAbandonedPendingFiles(backupDir + subfolder);
   }
   return created;
+}
+
+// No answer, or the service's own error page: the login says nothing about the password.
+bool ServiceUnreachable(const FetchReply& reply) {
+  return reply.failure != FetchFailure::None || reply.status >= 500;
 }
 
 }  // namespace
@@ -65,7 +80,14 @@ StartResult OnStartBackup(BackupJob& job, JobView& view, std::thread& worker) {
   }
   const std::optional<Text> loginUrl = LoginUrl(job, view);
   if (!loginUrl) return StartResult::Cancelled;
-  if (Find(FetchPage(job.m_inet, *loginUrl, job.m_settings), "btn_logout01.gif") < 0) {
+  FetchReply loginReply;
+  const Text loginPage = FetchPage(job.m_inet, *loginUrl, job.m_settings, &loginReply);
+  if (ServiceUnreachable(loginReply)) {
+    view.ShowMessage(Cp949(
+        "Plimo 서비스에 접속할 수 없습니다. 네트워크와 프록시 설정을 확인하거나 잠시 후 다시 시도하세요."));
+    return StartResult::ServiceUnreachable;
+  }
+  if (Find(loginPage, "btn_logout01.gif") < 0) {
     view.ShowMessage(Cp949("로그인에 실패하였습니다. 아이디와 비밀번호를 다시 확인하세요."));
     return StartResult::LoginFailed;
   }
@@ -78,7 +100,8 @@ StartResult OnStartBackup(BackupJob& job, JobView& view, std::thread& worker) {
     return StartResult::FolderRefused;
   }
   job.m_strBackupDir = *chosen + Cp949("\\블로그백업");
-  if (!CreateArchiveFolders(job.m_strBackupDir) || !WriteStyleSheet(job.m_strBackupDir)) {
+  if (!CreateArchiveFolders(job) || !WriteStyleSheet(job.m_strBackupDir)) {
+    RemoveFoldersLeftEmpty(job.m_arrCreatedFolders);
     view.ShowMessage(DisplayPath(job.m_strBackupDir) + Cp949(" 폴더를 만들거나 쓸 수 없습니다. 쓰기 권한과 디스크 공간을 확인하세요."));
     return StartResult::FolderNotCreated;
   }

@@ -11,11 +11,12 @@ namespace plimo {
 
 enum class StartResult {
   Started,
-  InputMissing,     // the ID or the password is empty; the view was told which
-  Cancelled,        // the name or the folder was not given; nothing was said or sent
-  LoginFailed,      // the view was told
-  FolderRefused,    // the folder's name cannot be held in the archive's code page; the view was told
-  FolderNotCreated, // the archive folder does not exist after the attempt; the view was told
+  InputMissing,        // the ID or the password is empty; the view was told which
+  Cancelled,           // the name or the folder was not given; nothing was said or sent
+  LoginFailed,         // the view was told
+  ServiceUnreachable,  // the login got no answer or the service's error; the view was told
+  FolderRefused,       // the folder's name cannot be held in the archive's code page; the view was told
+  FolderNotCreated,    // the archive folder does not exist after the attempt; the view was told
 };
 
 // On Started, worker runs BackupThreadProc on job and view; the caller joins it.

@@ -15,8 +15,8 @@ namespace {
 void LogMissingFile(const Text& backupDir, const Text& url, const Text& localPath) {
   // Without an archive folder there is no archive to account for.
   if (backupDir.empty()) return;
-  const Text line =
-      url + Cp949("파일을 다운로드하지 못했습니다. ") + localPath + Cp949("으로 링크되었습니다.") + "\r\n";
+  const Text line = url + Cp949("파일을 다운로드하지 못했습니다. ") + DisplayPath(localPath) +
+                    Cp949("으로 링크되었습니다.") + "\r\n";
   // A log that cannot be written takes nothing from the download's own result.
   WriteTextFile(backupDir + "\\" + Cp949("에러정보.txt"), line, WriteMode::Append);
 }
@@ -59,6 +59,11 @@ int ResultOf(TransferEnd end) {
 int DownloadFile(BackupJob& job, JobView& view, const Text& url, const Text& localPath, Pause pause) {
   // Media are never fetched twice: what is on disk stays, whatever it holds.
   if (FileExists(localPath)) return kDownloadOk;
+  // After a stop the page is written without the files it has not got yet; the log keeps them.
+  if (job.m_bStopRequested) {
+    LogMissingFile(job.m_strBackupDir, url, localPath);
+    return kDownloadBadUrlOrStopped;
+  }
 
   view.SetStatusText(Cp949("접속중: ") + url);
   view.SetFilePercent(0);
@@ -67,7 +72,10 @@ int DownloadFile(BackupJob& job, JobView& view, const Text& url, const Text& loc
   view.ShowFileProgress(true);
 
   const std::optional<Text> requestUrl = SplitDownloadUrl(job);
-  if (!requestUrl) return kDownloadBadUrlOrStopped;
+  if (!requestUrl) {
+    LogMissingFile(job.m_strBackupDir, url, localPath);
+    return kDownloadBadUrlOrStopped;
+  }
 
   const TransferProgress progress{
       .requesting = [&] { view.SetStatusText(Cp949("요청: ") + url); },
@@ -80,8 +88,8 @@ int DownloadFile(BackupJob& job, JobView& view, const Text& url, const Text& loc
   if (end == TransferEnd::NoAnswer) {
     view.SetStatusText(Cp949("실패: ") + url);
     std::this_thread::sleep_for(job.m_settings.pauseAfterTimeout);
-    LogMissingFile(job.m_strBackupDir, url, localPath);
   }
+  if (end != TransferEnd::Complete) LogMissingFile(job.m_strBackupDir, url, localPath);
   if (end == TransferEnd::Complete && pause == Pause::AfterDownload) {
     // Spares the service between the many images of a list page.
     view.SetStatusText(Cp949("서버 부하 최소화중..."));

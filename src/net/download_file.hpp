@@ -25,6 +25,7 @@ enum class Pause { AfterDownload, Skip };
 
 // url and localPath are Text as the page gives them (localPath with backslashes). Uses the job's
 // session, stop flag, archive folder (for the error log) and settings; reports through view.
+// Every file that does not arrive, whatever the reason, gets its line in the error log.
 int DownloadFile(BackupJob& job, JobView& view, const Text& url, const Text& localPath, Pause pause);
 
 }  // namespace plimo

@@ -26,6 +26,12 @@ size_t TakeHeader(char* bytes, size_t size, size_t count, void* user) {
   return size * count;
 }
 
+FetchFailure FailureOf(CURLcode result, long status) {
+  if (result == CURLE_OK) return FetchFailure::None;
+  if (status != 0) return FetchFailure::BrokenOff;
+  return result == CURLE_OPERATION_TIMEDOUT ? FetchFailure::NoAnswer : FetchFailure::NoConnection;
+}
+
 }  // namespace
 
 // The pages are read as lines: a CR counts for nothing wherever it stands, and every line, the
@@ -45,6 +51,7 @@ Text NormaliseLineEnds(const Text& body) {
 Text FetchPage(const InternetSession& session, const Text& url, const RunSettings& settings,
                FetchReply* reply) {
   if (reply) *reply = FetchReply();
+  if (reply) reply->failure = FetchFailure::NoConnection;
   const std::optional<Text> requestUrl = RequestUrl(url);
   if (!requestUrl) return Text();
   InternetSession::Handle request = session.NewRequest(*requestUrl, settings);
@@ -60,6 +67,7 @@ Text FetchPage(const InternetSession& session, const Text& url, const RunSetting
   if (reply) {
     reply->status = reception.headers.Status();
     reply->retryAfterSeconds = reception.headers.RetryAfterSeconds(std::time(nullptr));
+    reply->failure = FailureOf(result, reply->status);
   }
   // A body that broke off is no page: the caller sees a failure and may ask again.
   if (result != CURLE_OK) return Text();

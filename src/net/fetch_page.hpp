@@ -8,10 +8,19 @@ namespace plimo {
 
 struct RunSettings;
 
+// Why a request brought no whole reply.
+enum class FetchFailure {
+  None,          // a whole reply arrived, whatever its status
+  NoConnection,  // neither the server nor the proxy could be reached, or the request never went out
+  NoAnswer,      // no answer within the bounds
+  BrokenOff,     // the reply began but did not end
+};
+
 // What a caller may want to know of the reply beyond its body.
 struct FetchReply {
   long status = 0;              // HTTP status of the final reply; 0 when none arrived
   int retryAfterSeconds = -1;   // the Retry-After header in seconds; -1 when absent
+  FetchFailure failure = FetchFailure::None;
 };
 
 // The body with every CR removed and every line, the last included, ended by CR LF; the empty

@@ -139,6 +139,19 @@ bool FolderExists(const Text& path) {
   return std::filesystem::is_directory(NativePath(path), error);
 }
 
+void RemoveFile(const Text& path) {
+  std::error_code error;
+  std::filesystem::remove(NativePath(path), error);
+}
+
+void RemoveFoldersLeftEmpty(const std::vector<Text>& folders) {
+  std::error_code error;
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+    const std::filesystem::path native = NativePath(*folder);
+    if (std::filesystem::is_empty(native, error) && !error) std::filesystem::remove(native, error);
+  }
+}
+
 void RemoveAbandonedPendingFiles(const Text& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder), error)) {

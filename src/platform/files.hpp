@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/text.hpp"
 
@@ -42,6 +43,12 @@ bool CreateFolder(const Text& path);
 
 bool FileExists(const Text& path);
 bool FolderExists(const Text& path);
+
+// Removes one file; nothing happens when it is not there.
+void RemoveFile(const Text& path);
+
+// Removes each of folders (listed parents before children) that is empty, children first.
+void RemoveFoldersLeftEmpty(const std::vector<Text>& folders);
 
 // Removes the temporary files that a killed process left in folder (not below it): those whose
 // writer is gone. Files of a process still running are left alone.

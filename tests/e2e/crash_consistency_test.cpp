@@ -121,7 +121,6 @@ class CrashConsistency : public ::testing::Test {
 };
 
 TEST_F(CrashConsistency, ARunKilledAndRunAgainEndsWithTheArchiveOfAnUninterruptedRun) {
-  // The pages name their comment pages by the archive's full path, so both runs use one folder.
   test::TempFolder out, kept;
   const fs::path archive = out.native() / "블로그백업";
   sim.ClearRequests();

@@ -1,6 +1,6 @@
 // Every fault the simulator offers, on a list page, a comment list and a media file: the run goes
 // on to its end, the file hit gets its rightful result, nothing else changes and nothing is left
-// half-written.
+// half-written; a media file that did not arrive is logged and makes the run end as incomplete.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,14 +56,14 @@ const FaultCase kCases[] = {
     {Target::CommentList, FaultKind::Redirect,        Outcome::Same,    false},
     {Target::CommentList, FaultKind::CloseMidBody,    Outcome::Same,    false},
     {Target::MediaFile,   FaultKind::Hang,            Outcome::Missing, true},
-    {Target::MediaFile,   FaultKind::Status401,       Outcome::Missing, false},
-    {Target::MediaFile,   FaultKind::Status404,       Outcome::Missing, false},
-    {Target::MediaFile,   FaultKind::Empty,           Outcome::Missing, false},
-    {Target::MediaFile,   FaultKind::Busy503,         Outcome::Missing, false},
+    {Target::MediaFile,   FaultKind::Status401,       Outcome::Missing, true},
+    {Target::MediaFile,   FaultKind::Status404,       Outcome::Missing, true},
+    {Target::MediaFile,   FaultKind::Empty,           Outcome::Missing, true},
+    {Target::MediaFile,   FaultKind::Busy503,         Outcome::Missing, true},
     {Target::MediaFile,   FaultKind::NoContentLength, Outcome::Same,    false},
     {Target::MediaFile,   FaultKind::SlowBody,        Outcome::Same,    false},
     {Target::MediaFile,   FaultKind::Redirect,        Outcome::Same,    false},
-    {Target::MediaFile,   FaultKind::CloseMidBody,    Outcome::Missing, false},
+    {Target::MediaFile,   FaultKind::CloseMidBody,    Outcome::Missing, true},
 };
 // clang-format on
 
@@ -93,8 +93,7 @@ class FaultSweep : public ::testing::Test {
   static constexpr sim::BlogShape kShape{
       .listPages = 3, .postsPerPage = 2, .imagesPerPost = 1, .attachmentsPerPost = 1};
 
-  // One backup into the folder that every case shares: the pages name their comment pages by
-  // the archive's full path, so only runs into one folder compare byte for byte.
+  // One backup into the folder that every case shares.
   static void RunInto(test::SimBackup& backup, const fs::path& folder) {
     backup.view.folder = folder.string();
     backup.job.m_settings.answerBound = std::chrono::milliseconds(500);
@@ -135,7 +134,7 @@ TEST_F(FaultSweep, EachFaultIsSurvivedWithItsResultAndNothingHalfWritten) {
             : first.imageUrls.front();
     backup.sim.AddFault({.urlPart = urlPart, .kind = c.fault, .times = 1, .retryAfter = 0, .pauseMs = 20});
     RunInto(backup, shared.native());
-    EXPECT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+    EXPECT_EQ(backup.job.m_runEnd, c.outcome == Outcome::Missing ? RunEnd::FilesMissing : RunEnd::Completed);
 
     const auto files = FilesBelow(shared.native() / "블로그백업");
     const std::string hit = c.target == Target::CommentList ? commentPage : mediaFile;

@@ -52,10 +52,10 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
   for (const sim::PostModel& post : pages.at(0)) {
     std::string lists;
     for (int kind : {1, 2}) {
-      const Text path =
-          job.m_strBackupDir + Format(Text("\\comment\\R%d%d%s.html"), kind, post.listNumber, post.logNo);
+      const Text name = Format(Text("R%d%d%s.html"), kind, post.listNumber, post.logNo);
+      const Text path = job.m_strBackupDir + "\\comment\\" + name;
       EXPECT_TRUE(FileExists(path)) << path;
-      EXPECT_NE(Find(page, "<a href='" + path + "'></a>"), -1) << "hidden link to " << path;
+      EXPECT_NE(Find(page, "<a href='comment/" + name + "'></a>"), -1) << "hidden link to " << path;
       lists += test::ReadAll(NativePath(path));
     }
     EXPECT_EQ(lists.find(AVICON_PREFIX), std::string::npos) << post.logNo;

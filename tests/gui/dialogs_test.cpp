@@ -1,13 +1,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "app/about_dlg.hpp"
 #include "app/input_name_dlg.hpp"
+#include "app/message_boxes.hpp"
 #include "app/path_dialog.hpp"
 #include "gui/gui_test.hpp"
 #include "platform/codepage.hpp"
@@ -126,6 +129,35 @@ class DialogsTest : public QObject {
     QVERIFY(foldersOnly);
     QCOMPARE(result, CPathDialog::BrowseResult::Chosen);
     QCOMPARE(chooser.GetPath(), chosen.native().string());
+  }
+
+  // Qt's own buttons and labels, which the program does not name itself, speak the window's language.
+  void StandardButtonsAndTheFolderChooserSpeakKorean() {
+    QWidget owner;
+    QStringList boxButtons;
+    QTimer::singleShot(0, &owner, [&] {
+      QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr);
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      for (QAbstractButton* button : box->buttons()) boxButtons << button->text();
+      box->button(QMessageBox::No)->click();
+    });
+    QVERIFY(!AskQuestionBox(&owner, QString::fromUtf8("백업된 내용을 보시겠습니까?")));
+    boxButtons.sort();
+    QCOMPARE(boxButtons, QStringList({QString::fromUtf8("아니요(&N)"), QString::fromUtf8("예(&Y)")}));
+
+    QStringList chooserTexts;
+    QTimer::singleShot(0, &owner, [&] {
+      QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr);
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      for (QPushButton* button : dialog->findChildren<QPushButton*>()) chooserTexts << button->text();
+      for (QLabel* label : dialog->findChildren<QLabel*>()) chooserTexts << label->text();
+      dialog->reject();
+    });
+    CPathDialog chooser;
+    chooser.BrowseForFolder(QStringLiteral("x"), QDir::homePath(), &owner);
+    qWarning() << chooserTexts;
+    for (const char* english : {"Look in:", "Choose", "Cancel", "Directory:", "Files of type:"})
+      QVERIFY2(!chooserTexts.contains(QString::fromLatin1(english)), english);
   }
 
   void FolderChooserCancelled() {

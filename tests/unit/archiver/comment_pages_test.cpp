@@ -61,13 +61,13 @@ TEST(CommentPageFile, IsNamedAsTheListPageScriptAsksAndStaysInTheCommentFolder) 
   const Text root = "\\home\\" + Cp949("블로그백업");
   const CommentPageFile plain = CommentPageFileOf(root, {1, 3, "223"});
   EXPECT_EQ(plain.path, root + "\\comment\\R13223.html");
-  EXPECT_EQ(plain.link, plain.path);
+  EXPECT_EQ(plain.link, "comment/R13223.html");
 
   for (const Text& hostile :
        {Text("\\..\\..\\..\\.profile"), Text("/../../x"), Text("..\\P1"), Text("C:\\x")}) {
     const CommentPageFile file = CommentPageFileOf(root, {2, 0, hostile});
     EXPECT_EQ(NativePath(file.path).parent_path(), "/home/블로그백업/comment") << hostile;
-    EXPECT_EQ(file.link, file.path) << hostile;
+    EXPECT_EQ(root + "\\comment\\" + file.link.substr(8), file.path) << hostile;
   }
 }
 
@@ -228,7 +228,7 @@ TEST(SaveCommentPages, ShowsItsStatusBeforeEverySearchAndHandlesARepeatedLinkAga
   const std::vector<std::string> targets = session.Targets();
   EXPECT_EQ(std::count(targets.begin(), targets.end(), list), 2);
   EXPECT_EQ(session.run.vars.nCommentCount, 2) << "the icons are counted each time";
-  const Text hidden = "<a href='" + session.job.m_strBackupDir + "\\comment\\R13223.html'></a>";
+  const Text hidden = "<a href='comment/R13223.html'></a>";
   EXPECT_EQ(page, post + link + link + hidden + hidden);
 }
 
@@ -255,7 +255,8 @@ TEST(SaveCommentPages, AHostilePostNumberIsSavedInsideTheCommentFolder) {
   for (const auto& entry : std::filesystem::directory_iterator(session.CommentFolder()))
     saved.push_back(entry.path());
   ASSERT_EQ(saved.size(), 1u);
-  EXPECT_NE(Find(page, "<a href='" + *ProgramPath(saved[0].string()) + "'></a>"), -1) << page;
+  EXPECT_NE(Find(page, "<a href='comment/" + *ProgramPath(saved[0].filename().string()) + "'></a>"), -1)
+      << page;
 }
 
 TEST(SaveCommentPages, AHiddenLinkIsNeverTakenForACommentLink) {
@@ -288,7 +289,7 @@ TEST(SaveCommentPages, AListThatCannotBeFetchedKeepsThePageAnEarlierRunSaved) {
   SaveCommentPages(session.run, page, 1);
   EXPECT_EQ(test::ReadAll(NativePath(saved)), "earlier comments");
   EXPECT_TRUE(FileExists(session.job.m_strBackupDir + "\\comment\\R23223.html")) << "a missing one is still written";
-  EXPECT_NE(Find(page, "<a href='" + saved + "'></a>"), -1);
+  EXPECT_NE(Find(page, "<a href='comment/R13223.html'></a>"), -1);
 }
 
 TEST(SaveCommentPages, AFileThatCannotBeWrittenMarksTheRunAndTheScanGoesOn) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,15 @@ class DownloadFileTest : public testing::Test {
   std::filesystem::path NativeLocal(const char* name) const { return NativePath(LocalPath(name)); }
   std::string ErrorLog() const {
     return ReadFile(NativePath(folder.program() + "\\" + Cp949("에러정보.txt")));
+  }
+  size_t ErrorLogLines() const {
+    const std::string log = ErrorLog();
+    return static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
+  }
+  // A file that did not arrive leaves nothing in its place, only its line in the error log.
+  void ExpectOnlyTheErrorLog(size_t lines) const {
+    EXPECT_EQ(FolderEntries(folder.native()), std::vector<std::string>{"에러정보.txt"});
+    EXPECT_EQ(ErrorLogLines(), lines);
   }
 
   std::function<void(const httplib::Request&, httplib::Response&)> handler = [](const httplib::Request&,
@@ -117,7 +127,7 @@ TEST_F(DownloadFileTest, KeepsNothingOfAnEmptyReplySoTheNextRunAsksAgain) {
   handler = [](const httplib::Request&, httplib::Response& response) { response.set_content("", "image/gif"); };
   EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/e.jpg", LocalPath("e.jpg"), Pause::AfterDownload),
             kDownloadReadFailedOrStopped);
-  EXPECT_TRUE(FolderEntries(folder.native()).empty());
+  ExpectOnlyTheErrorLog(1);
 }
 
 TEST_F(DownloadFileTest, SkipsFilePresentOnDisk) {
@@ -130,7 +140,10 @@ TEST_F(DownloadFileTest, SkipsFilePresentOnDisk) {
   EXPECT_TRUE(view.Calls().empty());
 }
 
-TEST_F(DownloadFileTest, SavesNothingForAReplyOtherThan200) {
+TEST_F(DownloadFileTest, SavesNothingForAReplyOtherThan200ButItsLogLine) {
+  const Text logLine = Cp949("http://blogfiles3.plimo.kr/x.jpg파일을 다운로드하지 못했습니다. ") +
+                       DisplayPath(LocalPath("x.jpg")) + Cp949("으로 링크되었습니다.\r\n");
+  size_t lines = 0;
   for (int status : {404, 401, 407, 500}) {
     handler = [status](const httplib::Request&, httplib::Response& response) {
       response.status = status;
@@ -140,7 +153,8 @@ TEST_F(DownloadFileTest, SavesNothingForAReplyOtherThan200) {
         DownloadFile(job, view, "http://blogfiles3.plimo.kr/x.jpg", LocalPath("x.jpg"), Pause::AfterDownload),
         kDownloadBadStatus)
         << status;
-    EXPECT_TRUE(FolderEntries(folder.native()).empty()) << status << ": no file and no error log";
+    ExpectOnlyTheErrorLog(++lines);
+    EXPECT_TRUE(ErrorLog().ends_with(logLine)) << status;
   }
 }
 
@@ -195,7 +209,7 @@ TEST_F(DownloadFileTest, AnswersBadInputWithACode) {
     EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::Skip),
               kDownloadNoConnection);
   }
-  EXPECT_TRUE(FolderEntries(folder.native()).empty());
+  ExpectOnlyTheErrorLog(5);
 }
 
 TEST_F(DownloadFileTest, LeavesNoPartialFileWhenTheServerBreaksOff) {
@@ -208,7 +222,7 @@ TEST_F(DownloadFileTest, LeavesNoPartialFileWhenTheServerBreaksOff) {
   EXPECT_EQ(
       DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::AfterDownload),
       kDownloadReadFailedOrStopped);
-  EXPECT_TRUE(FolderEntries(folder.native()).empty());
+  ExpectOnlyTheErrorLog(1);
   EXPECT_EQ(view.CallsOf("SetFilePercent"), (std::vector<std::string>{"0", "34"}));
 }
 
@@ -244,16 +258,17 @@ TEST_F(DownloadFileTest, StopsMidBodyLeavingNoFileAndNoConnection) {
                          Pause::AfterDownload),
             kDownloadReadFailedOrStopped);
   EXPECT_EQ(stoppingView.CallsOf("SetFilePercent").size(), 2u) << "nothing read after the stop";
-  EXPECT_TRUE(FolderEntries(folder.native()).empty());
+  ExpectOnlyTheErrorLog(1);
   EXPECT_TRUE(clientClosed.get_future().get()) << "the connection was left open";
 }
 
-TEST_F(DownloadFileTest, StopBeforeTheAnswerSendsBackMinusOne) {
+TEST_F(DownloadFileTest, AfterAStopSendsNothingAndLogsTheFileAsMissing) {
   job.m_bStopRequested = 1;
   EXPECT_EQ(
       DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::AfterDownload),
       kDownloadBadUrlOrStopped);
-  EXPECT_TRUE(FolderEntries(folder.native()).empty());
+  EXPECT_TRUE(server.Requests().empty());
+  ExpectOnlyTheErrorLog(1);
 }
 
 TEST_F(DownloadFileTest, GivesUpOnASilentServerAndAppendsToTheErrorLog) {
@@ -273,8 +288,8 @@ TEST_F(DownloadFileTest, GivesUpOnASilentServerAndAppendsToTheErrorLog) {
   EXPECT_EQ(OpenDescriptors(), descriptors);
 
   EXPECT_EQ(view.CallsOf("SetStatusText").back(), "실패: http://blogfiles3.plimo.kr/사진.jpg");
-  const Text expectedLine =
-      url + Cp949("파일을 다운로드하지 못했습니다. ") + localPath + Cp949("으로 링크되었습니다.") + "\r\n";
+  const Text expectedLine = url + Cp949("파일을 다운로드하지 못했습니다. ") + DisplayPath(localPath) +
+                            Cp949("으로 링크되었습니다.") + "\r\n";
   EXPECT_EQ(ErrorLog(), "earlier run\r\n" + expectedLine);
 }
 
