@@ -26,8 +26,7 @@ std::string Explain(const CLI::Error& error) {
   if (kind == "ExcludesError" && !Before(message, " excludes ").empty())
     return Before(message, " excludes ") + " 옵션과 " + After(message, " excludes ") +
            " 옵션은 함께 쓸 수 없습니다.";
-  if (kind == "ExtrasError" && !After(message, "expected: ").empty())
-    return "알 수 없는 인수입니다: " + After(message, "expected: ");
+  if (!After(message, "not expected: ").empty()) return "알 수 없는 인수입니다: " + After(message, "not expected: ");
   if (kind == "ArgumentMismatch" && !Before(message, ":").empty())
     return Before(message, ":") + " 옵션의 값이 없거나 맞지 않습니다.";
   return "명령줄을 읽지 못했습니다 (" + message + ").";

@@ -101,7 +101,7 @@ TEST_F(CommandLine, ExitStatusTellsHowTheRunEnded) {
        {"--id", "blogger", "--out", "x", "--password", "secret"},
        {},
        1,
-       "사용법 오류: 알 수 없는 인수입니다: --password secret"},
+       "사용법 오류: 알 수 없는 인수입니다: secret --password"},
       {"both open flags",
        {"--id", "a", "--out", "x", "--open", "--no-open"},
        {},

@@ -155,9 +155,8 @@ class DialogsTest : public QObject {
     });
     CPathDialog chooser;
     chooser.BrowseForFolder(QStringLiteral("x"), QDir::homePath(), &owner);
-    qWarning() << chooserTexts;
-    for (const char* english : {"Look in:", "Choose", "Cancel", "Directory:", "Files of type:"})
-      QVERIFY2(!chooserTexts.contains(QString::fromLatin1(english)), english);
+    for (const char* korean : {"선택(&C)", "취소", "다음에서 찾기:", "디렉터리:", "파일 형식:"})
+      QVERIFY2(chooserTexts.contains(QString::fromUtf8(korean)), korean);
   }
 
   void FolderChooserCancelled() {
