@@ -5,7 +5,7 @@
 
 #include "archiver/media.hpp"
 #include "net/endpoints.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 #include "support/busy_list_page.hpp"
 
 namespace plimo {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "job/run_settings.hpp"
+#include "net/run_settings.hpp"
 #include "net/internet_session.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

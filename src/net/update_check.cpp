@@ -1,6 +1,6 @@
 #include "net/update_check.hpp"
 
-#include "job/run_settings.hpp"
+#include "net/run_settings.hpp"
 #include "net/endpoints.hpp"
 #include "net/fetch_page.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "net/endpoints.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 #include "platform/codepage.hpp"
 #include "sim/service_urls.hpp"
 #include "sim/simulator.hpp"

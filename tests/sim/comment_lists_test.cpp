@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "net/endpoints.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 #include "platform/codepage.hpp"
 #include "sim/service_urls.hpp"
 #include "sim/simulator.hpp"
