@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "archiver/media.hpp"
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 #include "text/text.hpp"
 #include "support/busy_list_page.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 #include "text/text.hpp"
 #include "platform/codepage.hpp"
 #include "sim/service_urls.hpp"
