@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "archiver/media.hpp"
-#include "net/endpoints.hpp"
-#include "net/text.hpp"
+#include "net/service.hpp"
+#include "text/text.hpp"
 #include "support/busy_list_page.hpp"
 
 namespace plimo {

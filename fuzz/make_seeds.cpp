@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 #include "sim/simulator.hpp"
 
 namespace {

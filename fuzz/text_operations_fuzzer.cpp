@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 #include "silent_view.hpp"
 
 namespace {

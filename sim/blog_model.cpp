@@ -5,7 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "net/endpoints.hpp"
+#include "sim/hosts.hpp"
 #include "platform/codepage.hpp"
 #include "sim/random.hpp"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "net/endpoints.hpp"
+#include "sim/hosts.hpp"
 #include "sim/page_writer.hpp"
 
 namespace plimo::sim {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "net/endpoints.hpp"
+#include "sim/hosts.hpp"
 #include "sim/page_writer.hpp"
 
 namespace plimo::sim {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "net/endpoints.hpp"
+#include "sim/hosts.hpp"
 #include "platform/codepage.hpp"
 #include "sim/blog_pages.hpp"
 #include "sim/comment_lists.hpp"

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "net/endpoints.hpp"
+#include "sim/hosts.hpp"
 #include "sim/connection_threads.hpp"
 #include "sim/fault_table.hpp"
 #include "sim/request_url.hpp"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 #include "runs/figures.hpp"
 #include "support/scratch_folder.hpp"
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 #include "runs/figures.hpp"
 #include "runs/plain_fetch_loop.hpp"
 

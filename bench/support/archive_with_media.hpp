@@ -2,7 +2,7 @@
 // earlier run: what is left of localising the page is the scan and the relinking.
 #pragma once
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 #include "support/scratch_folder.hpp"
 
 namespace plimo::bench {

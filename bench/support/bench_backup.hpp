@@ -7,7 +7,7 @@
 #include <string>
 
 #include "job/backup_job.hpp"
-#include "job/run_settings.hpp"
+#include "net/run_settings.hpp"
 
 namespace plimo::bench {
 

@@ -1,7 +1,7 @@
 // The list page that the page benchmarks work on: a busy page of the size the service sends.
 #pragma once
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo::bench {
 

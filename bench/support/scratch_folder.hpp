@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo::bench {
 

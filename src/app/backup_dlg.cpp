@@ -16,7 +16,7 @@
 #include "app/qt_text.hpp"
 #include "app/window_shape.hpp"
 #include "job/start_backup.hpp"
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 #include "platform/codepage.hpp"
 
 namespace plimo {

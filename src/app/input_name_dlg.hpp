@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

@@ -11,8 +11,8 @@
 #include "archiver/post_analysis.hpp"
 #include "index/help_project.hpp"
 #include "index/index_page.hpp"
-#include "net/endpoints.hpp"
 #include "net/fetch_page.hpp"
+#include "net/service.hpp"
 #include "platform/browser.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
@@ -23,25 +23,18 @@ namespace {
 // A list page shorter than this cannot hold a post; it is some error page of the service.
 constexpr size_t kShortestListPage = 500;
 
-Text BlogUrl(const Text& path) { return Text("http://") + BLOG_HOST + path; }
-Text ImageUrl(const char* path) { return Text("http://") + IMAGE_HOST + path; }
-
-Text ListPageUrl(const BackupJob& job, int n) {
-  return BlogUrl(Format("/PostList.plm?blogId=%s&currentPage=%d&categoryNo=0&viewdate=", job.m_strBlogId, n));
-}
-
 Text NotFoundMessage() {
   return Cp949("블로그를 찾을 수 없습니다. 다음과 같은 경우일 수 있습니다.") + "\r\n\r\n" +
-         Cp949(" 1. 존재하지 않는 아이디일 수 있습니다.") + "\r\n" + Cp949("2. 네트워크 상황이 좋지 않을 수 있습니다.") +
-         "\r\n" + Cp949("3. Plimo 서버 접속이 어렵거나 점검중일 수 있습니다.");
+         Cp949(" 1. 존재하지 않는 아이디일 수 있습니다.") + "\r\n" +
+         Cp949("2. 네트워크 상황이 좋지 않을 수 있습니다.") + "\r\n" +
+         Cp949("3. Plimo 서버 접속이 어렵거나 점검중일 수 있습니다.");
 }
 
 // The blog main page gives the post count; page 1 tells an unregistered blog.
 std::optional<RunEnd> CheckBlog(BackupRun& run) {
   BackupJob& job = run.job;
-  const Text mainPage = FetchPage(job.m_inet, BlogUrl(Format("/PBlogMain.plm?blogId=%s", job.m_strBlogId)),
-                                  job.m_settings);
-  const Text countMarker = "class=\"num cm-col1\">(";
+  const Text mainPage = FetchPage(job.m_inet, BlogMainUrl(job.m_strBlogId), job.m_settings);
+  const Text countMarker = kPostCountMarker;
   const int marker = Find(mainPage, countMarker);
   if (marker < 0) {
     run.view.ShowMessage(NotFoundMessage());
@@ -51,7 +44,8 @@ std::optional<RunEnd> CheckBlog(BackupRun& run) {
   const int close = Find(mainPage, ")", countStart);
   if (close >= 0) run.vars.nPostTotal = ReadNumber(Mid(mainPage, countStart, close - countStart));
 
-  if (Find(FetchPage(job.m_inet, ListPageUrl(job, 1), job.m_settings), ImageUrl("/imgs/error_01.gif")) >= 0) {
+  if (Find(FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, 1), job.m_settings),
+           UnregisteredBlogMarker()) >= 0) {
     run.view.ShowMessage(Cp949("등록되지 않은 블로그입니다."));
     return RunEnd::NotRegistered;
   }
@@ -69,16 +63,16 @@ struct ListPageFetch {
 ListPageFetch FetchListPage(BackupRun& run, int n) {
   BackupJob& job = run.job;
   const RunSettings& settings = job.m_settings;
-  const Text endMarker = ImageUrl("/pblog/txt_open.gif");
+  const Text endMarker = EndOfListMarker();
   RunSettings::Duration pause = settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
     run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), n));
     run.view.ShowFileProgress(false);
     FetchReply reply;
-    Text page = FetchPage(job.m_inet, ListPageUrl(job, n), settings, &reply);
+    Text page = FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, n), settings, &reply);
     const bool busy = reply.status == 429 || reply.status >= 500;
-    const bool usable = !page.empty() && !busy &&
-                        (page.size() >= kShortestListPage || Find(page, endMarker) >= 0);
+    const bool usable =
+        !page.empty() && !busy && (page.size() >= kShortestListPage || Find(page, endMarker) >= 0);
     if (usable) return {std::move(page)};
     if (attempt >= settings.listPageTries) {
       job.m_listPageFailure = reply;
@@ -88,7 +82,8 @@ ListPageFetch FetchListPage(BackupRun& run, int n) {
     RunSettings::Duration wait = pause;
     if (reply.retryAfterSeconds >= 0)
       wait = std::max<RunSettings::Duration>(
-          wait, std::min<RunSettings::Duration>(std::chrono::seconds(reply.retryAfterSeconds), std::chrono::minutes(5)));
+          wait, std::min<RunSettings::Duration>(std::chrono::seconds(reply.retryAfterSeconds),
+                                                std::chrono::minutes(5)));
     if (!job.PauseUnlessStopped(wait)) return {std::nullopt, RunEnd::Stopped};
     pause = std::min(pause * 2, settings.longestRetryPause);
   }
@@ -101,7 +96,7 @@ std::variant<PageOutcome, RunEnd> BackupListPage(BackupRun& run, int n) {
   ListPageFetch fetched = FetchListPage(run, n);
   if (!fetched.page) return fetched.failure;
   Text& page = *fetched.page;
-  if (Find(page, ImageUrl("/pblog/txt_open.gif")) >= 0) return PageOutcome::EndOfList;
+  if (Find(page, EndOfListMarker()) >= 0) return PageOutcome::EndOfList;
 
   if (n == 1) {
     LocaliseLayoutImages(run);
@@ -109,7 +104,8 @@ std::variant<PageOutcome, RunEnd> BackupListPage(BackupRun& run, int n) {
   }
   Text text = ComposeListPage(page, n);
   page.clear();
-  std::unique_ptr<PendingFile> file = OpenPageFile(run.view, run.job.m_strBackupDir + Format("\\P%d.html", n));
+  std::unique_ptr<PendingFile> file =
+      OpenPageFile(run.view, run.job.m_strBackupDir + Format("\\P%d.html", n));
   if (!file) return RunEnd::WriteFailed;
   SaveCommentPages(run, text, n);
   LocalisePageFiles(run, text, n);

@@ -4,7 +4,7 @@
 
 #include "archiver/comment_pages.hpp"
 #include "archiver/safe_file_name.hpp"
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 
 namespace plimo {
 namespace {
@@ -77,9 +77,7 @@ CommentLink ReadCommentLink(const Text& bytes) {
 }
 
 Text CommentListUrl(const Text& blogId, const CommentLink& link) {
-  const Text path = link.kind == 1 ? "/PostCommentMain.plm?blogId=%s&fno=%d&logNo=%s&skinId=&skinType="
-                                   : "/PostRelayList.plm?blogId=%s&fno=%d&logNo=%s&skinId=&skinType=";
-  return "http://" + Text(BLOG_HOST) + Format(path, blogId, link.listNumber, link.postNumber);
+  return plimo::CommentListUrl(blogId, link.kind, link.listNumber, link.postNumber);
 }
 
 CommentPageFile CommentPageFileOf(const Text& archiveRoot, const CommentLink& link) {

@@ -1,5 +1,5 @@
 #include "archiver/comment_pages.hpp"
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/page_charset.hpp"
 

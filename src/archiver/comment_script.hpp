@@ -2,7 +2,7 @@
 // load the locally saved comment pages into their frames.
 #pragma once
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

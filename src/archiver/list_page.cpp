@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "archiver/comment_script.hpp"
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/page_charset.hpp"
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "job/job_view.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 #include "platform/files.hpp"
 
 namespace plimo {

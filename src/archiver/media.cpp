@@ -1,7 +1,7 @@
 #include "archiver/media.hpp"
 
 #include "archiver/relink.hpp"
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "archiver/backup_run.hpp"
 #include "net/download_file.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

@@ -1,6 +1,6 @@
 #include "archiver/media_kinds.hpp"
 
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 
 namespace plimo {
 

@@ -1,7 +1,7 @@
 #include "archiver/media.hpp"
 #include "archiver/media_kinds.hpp"
 #include "archiver/safe_file_name.hpp"
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 
 namespace plimo {
 

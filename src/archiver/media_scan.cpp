@@ -2,6 +2,7 @@
 
 #include "archiver/media.hpp"
 #include "archiver/media_kinds.hpp"
+#include "text/characters.hpp"
 
 namespace plimo {
 namespace {
@@ -34,7 +35,7 @@ int FindCloser(const Text& text, const char* closers, int start) {
   for (int at = start; at < length && text[at] != '\0';) {
     const auto byte = static_cast<unsigned char>(text[at]);
     if (std::strchr(closers, byte) != nullptr) return at;
-    at += (byte >= 0x81 && byte <= 0xFE && at + 1 < length) ? 2 : 1;
+    at = static_cast<int>(NextCharacter(text, static_cast<size_t>(at)));
   }
   return -1;
 }

@@ -4,19 +4,11 @@
 #include <climits>
 #include <memory>
 
+#include "net/service.hpp"
 #include "platform/codepage.hpp"
 
 namespace plimo {
 namespace {
-
-const Text kTitleStart = "<span class=\"pcol1 itemSubjectBoldfont\">";
-const Text kTitleEnd = "</span>";
-const Text kCategoryKeyStart = "<a href=\"javascript:parent.blogNev('/post/postList.jsp','%s','";
-const Text kCategoryKeyEnd = "');";
-const Text kCategoryNameStart = "\"><span class=\"ct\">";
-const Text kCategoryNameEnd = "</span></a>";
-const Text kDateStart = "<p class=\"date fil5 pcol2\">";
-constexpr int kDateLength = 16;
 
 int Length(const Text& marker) {
   return static_cast<int>(marker.size());

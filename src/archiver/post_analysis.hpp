@@ -2,7 +2,7 @@
 #pragma once
 
 #include "archiver/backup_run.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "text/characters.hpp"
+
 namespace plimo {
 namespace {
 
@@ -16,16 +18,12 @@ struct UrlLink {
   const Text* link;
 };
 
-bool IsLeadByte(unsigned char byte) {
-  return byte >= 0x81 && byte <= 0xFE;
-}
-
 // Stepping through the bytes a character at a time lands on their end: no lead byte waits at the
 // end for a second byte from whatever follows.
 bool EndsOnCharacter(std::string_view bytes) {
   size_t at = 0;
-  while (at < bytes.size()) at += IsLeadByte(static_cast<unsigned char>(bytes[at])) ? 2 : 1;
-  return at == bytes.size();
+  while (at + 1 < bytes.size()) at = NextCharacter(bytes, at);
+  return at == bytes.size() || !IsLeadByte(static_cast<unsigned char>(bytes[at]));
 }
 
 // Ends with "h", "ht", ... or "http:/", which the bytes after it could complete to the scheme.
@@ -120,12 +118,7 @@ bool RelinkInOnePass(Text& text, const std::vector<UrlLink>& table) {
     const void* hit = ::memmem(bytes + from, end - from, kScheme.data(), kScheme.size());
     if (!hit) break;
     const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - bytes);
-    // Whether the match starts a character is told as Find tells it: by the run of lead-range bytes
-    // before it, back to the last place known to start one.
-    size_t runStart = at;
-    while (runStart > knownBoundary && IsLeadByte(static_cast<unsigned char>(bytes[runStart - 1])))
-      --runStart;
-    const bool startsCharacter = (at - runStart) % 2 == 0;
+    const bool startsCharacter = StartsCharacter(std::string_view(bytes, end), at, knownBoundary);
     const UrlLink* url = startsCharacter ? UrlAt(table, std::string_view(bytes + at, end - at)) : nullptr;
     if (!url) {
       openScheme = startsCharacter ? std::optional<size_t>(at) : std::nullopt;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

@@ -5,13 +5,10 @@
 #include <optional>
 
 #include "platform/codepage.hpp"
+#include "text/characters.hpp"
 
 namespace plimo {
 namespace {
-
-bool IsLeadByte(unsigned char byte) {
-  return byte >= 0x81 && byte <= 0xFE;
-}
 
 // Separators would reach into other folders, control bytes are no name at all, and a browser
 // decodes a '%' before it looks for the file.
@@ -73,11 +70,11 @@ Text CutToUtf8Bytes(const Text& text, size_t limit) {
   size_t end = 0;
   size_t width = 0;
   while (end < text.size()) {
-    const bool pair = IsLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size();
-    const size_t characterWidth = pair ? 3 : 1;
+    const size_t next = NextCharacter(text, end);
+    const size_t characterWidth = next - end == 2 ? 3 : 1;
     if (width + characterWidth > limit) break;
     width += characterWidth;
-    end += pair ? 2 : 1;
+    end = next;
   }
   return text.substr(0, end);
 }

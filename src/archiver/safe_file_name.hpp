@@ -2,7 +2,7 @@
 // system holds, and that a browser following the page's link still finds where it can.
 #pragma once
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "job/backup_job.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

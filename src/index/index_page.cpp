@@ -3,17 +3,14 @@
 #include <optional>
 
 #include "index/statistics.hpp"
-#include "net/endpoints.hpp"
 #include "net/fetch_page.hpp"
+#include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "platform/page_charset.hpp"
 
 namespace plimo {
 namespace {
-
-constexpr const char* kTitleStart = "<title>";
-constexpr const char* kTitleEnd = ":: Plimo  블로그</title>";
 
 // The first line also names the page's language and code page: the page has no head of its own.
 constexpr const char* kStyleSheetAndLanguage =
@@ -31,11 +28,11 @@ constexpr const char* kWrapAroundPage = "<script>location.href='P1.html';</scrip
 // The title sits before the service's own name in the home page's title element; spaces before
 // "::" belong to the blog's title.
 std::optional<Text> FindBlogTitle(const Text& homePage) {
-  const Text titleStart = kTitleStart;
+  const Text titleStart = kHomeTitleStart;
   const int start = Find(homePage, titleStart);
   if (start < 0) return {};
   const int titleBegin = start + static_cast<int>(titleStart.size());
-  const int end = Find(homePage, Cp949(kTitleEnd), titleBegin);
+  const int end = Find(homePage, Cp949(kHomeTitleEnd), titleBegin);
   if (end < 0) return {};
   return Mid(homePage, titleBegin, end - titleBegin);
 }
@@ -63,7 +60,8 @@ void KeepEarlierHeader(BackupRun& run) {
   if (end < 0) return;
   run.vars.strBlogTitle = Mid(*earlier, titleBegin, end - titleBegin);
   const Text header = Left(*earlier, end + static_cast<int>(closing.size()));
-  if (header.size() < earlier->size() && !WriteTextFile(path, header, WriteMode::Create)) run.writeFailed = true;
+  if (header.size() < earlier->size() && !WriteTextFile(path, header, WriteMode::Create))
+    run.writeFailed = true;
 }
 
 }  // namespace
@@ -75,8 +73,8 @@ Text MissingFilesSentence(int count) {
 
 void WriteIndexHeader(BackupRun& run) {
   const BackupJob& job = run.job;
-  const Text url = Text("http://") + BLOG_HOST + "/" + job.m_strBlogId + ".do";
-  const std::optional<Text> title = FindBlogTitle(FetchPage(job.m_inet, url, job.m_settings));
+  const std::optional<Text> title =
+      FindBlogTitle(FetchPage(job.m_inet, HomePageUrl(job.m_strBlogId), job.m_settings));
   if (!title) {
     KeepEarlierHeader(run);
     return;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

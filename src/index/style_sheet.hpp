@@ -1,7 +1,7 @@
 // paper.css, the one stylesheet of every archive.
 #pragma once
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "job/run_settings.hpp"
+#include "net/run_settings.hpp"
 #include "net/fetch_page.hpp"
 #include "net/internet_session.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

@@ -2,41 +2,20 @@
 
 #include "archiver/backup_thread.hpp"
 #include "index/style_sheet.hpp"
-#include "net/endpoints.hpp"
 #include "net/fetch_page.hpp"
+#include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
 namespace plimo {
 namespace {
 
-// The service reads its query as percent-encoded code page 949; a password holding '&', '#',
-// '%', '+' or a blank would otherwise send something else, or other parameters.
-Text QueryValue(const Text& value) {
-  static const char kHex[] = "0123456789ABCDEF";
-  Text encoded;
-  for (unsigned char byte : value) {
-    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
-    if (unreserved) {
-      encoded += static_cast<char>(byte);
-    } else {
-      encoded += '%';
-      encoded += kHex[byte >> 4];
-      encoded += kHex[byte & 0x0F];
-    }
-  }
-  return encoded;
-}
-
-std::optional<Text> LoginUrl(const BackupJob& job, JobView& view) {
-  const Text base = Text("http://") + LOGIN_HOST;
-  if (job.m_nOverseas != 1)
-    return base + Format("/pidlogin.login?id=%s&pw=%s", QueryValue(job.m_strBlogId), QueryValue(job.m_strPassword));
+// An overseas resident logs in with a name as well, which the front end asks for.
+std::optional<Text> LoginUrlOf(const BackupJob& job, JobView& view) {
+  if (job.m_nOverseas != 1) return LoginUrl(job.m_strBlogId, job.m_strPassword, std::nullopt);
   const std::optional<Text> name = view.AskName();
   if (!name) return std::nullopt;
-  return base + Format("/pidlogin.login?id=%s&pw=%s&u_name=%s", QueryValue(job.m_strBlogId),
-                       QueryValue(job.m_strPassword), QueryValue(*name));
+  return LoginUrl(job.m_strBlogId, job.m_strPassword, name);
 }
 
 // One folder of the archive; one that was not there before joins the job's list of made folders.
@@ -78,7 +57,7 @@ StartResult OnStartBackup(BackupJob& job, JobView& view, std::thread& worker) {
     view.ShowMessage(Cp949("먼저 비밀번호를 입력하세요."));
     return StartResult::InputMissing;
   }
-  const std::optional<Text> loginUrl = LoginUrl(job, view);
+  const std::optional<Text> loginUrl = LoginUrlOf(job, view);
   if (!loginUrl) return StartResult::Cancelled;
   FetchReply loginReply;
   const Text loginPage = FetchPage(job.m_inet, *loginUrl, job.m_settings, &loginReply);
@@ -87,7 +66,7 @@ StartResult OnStartBackup(BackupJob& job, JobView& view, std::thread& worker) {
         "Plimo 서비스에 접속할 수 없습니다. 네트워크와 프록시 설정을 확인하거나 잠시 후 다시 시도하세요."));
     return StartResult::ServiceUnreachable;
   }
-  if (Find(loginPage, "btn_logout01.gif") < 0) {
+  if (Find(loginPage, kLoggedInMarker) < 0) {
     view.ShowMessage(Cp949("로그인에 실패하였습니다. 아이디와 비밀번호를 다시 확인하세요."));
     return StartResult::LoginFailed;
   }
@@ -96,7 +75,8 @@ StartResult OnStartBackup(BackupJob& job, JobView& view, std::thread& worker) {
   if (!folder) return StartResult::Cancelled;
   const std::optional<Text> chosen = ProgramPath(*folder);
   if (!chosen) {
-    view.ShowMessage(Cp949("선택한 폴더의 이름에 이 프로그램이 쓸 수 없는 문자가 있습니다. 다른 폴더를 선택하세요."));
+    view.ShowMessage(
+        Cp949("선택한 폴더의 이름에 이 프로그램이 쓸 수 없는 문자가 있습니다. 다른 폴더를 선택하세요."));
     return StartResult::FolderRefused;
   }
   job.m_strBackupDir = *chosen + Cp949("\\블로그백업");

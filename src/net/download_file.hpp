@@ -4,7 +4,7 @@
 
 #include "job/backup_job.hpp"
 #include "job/job_view.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

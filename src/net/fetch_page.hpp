@@ -2,7 +2,7 @@
 #pragma once
 
 #include "net/internet_session.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

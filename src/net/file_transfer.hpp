@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "job/run_settings.hpp"
+#include "net/run_settings.hpp"
 #include "net/internet_session.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <mutex>
 
-#include "job/run_settings.hpp"
+#include "net/run_settings.hpp"
 #include "platform/codepage.hpp"
 
 namespace plimo {

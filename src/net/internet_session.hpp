@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 typedef void CURL;
 

@@ -1,13 +1,15 @@
 #include "net/update_check.hpp"
 
-#include "job/run_settings.hpp"
-#include "net/endpoints.hpp"
 #include "net/fetch_page.hpp"
+#include "net/run_settings.hpp"
+#include "net/service.hpp"
 
 namespace plimo {
 namespace {
 
-bool StartsWith(const Text& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const Text& text, const char* prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
 
 }  // namespace
 
@@ -26,8 +28,7 @@ std::optional<Text> ReadUpdateLink(const Text& versionText) {
 }
 
 std::optional<Text> CheckForUpdate(const InternetSession& session) {
-  const Text url = Text("http://") + UPDATE_HOST + "/vudidiv/version.txt";
-  return ReadUpdateLink(FetchPage(session, url, RunSettings{}));
+  return ReadUpdateLink(FetchPage(session, VersionTextUrl(), RunSettings{}));
 }
 
 }  // namespace plimo

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "net/internet_session.hpp"
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

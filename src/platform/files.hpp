@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 

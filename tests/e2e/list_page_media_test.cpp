@@ -8,7 +8,7 @@
 #include "archiver/comment_pages.hpp"
 #include "archiver/list_page.hpp"
 #include "archiver/media.hpp"
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 #include "net/fetch_page.hpp"
 #include "platform/files.hpp"
 #include "sim/simulator.hpp"

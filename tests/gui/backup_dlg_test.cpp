@@ -19,7 +19,7 @@
 #include "app/hover_button.hpp"
 #include "app/window_shape.hpp"
 #include "gui/gui_test.hpp"
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 #include "platform/codepage.hpp"
 
 namespace plimo::test {

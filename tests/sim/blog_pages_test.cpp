@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "net/endpoints.hpp"
-#include "net/text.hpp"
+#include "net/service.hpp"
+#include "text/text.hpp"
 #include "platform/codepage.hpp"
 #include "sim/service_urls.hpp"
 #include "sim/simulator.hpp"

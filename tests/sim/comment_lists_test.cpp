@@ -1,8 +1,8 @@
 // Comment and relay lists as the archiver rewrites them: what it strips, cuts and localises must be there.
 #include <gtest/gtest.h>
 
-#include "net/endpoints.hpp"
-#include "net/text.hpp"
+#include "net/service.hpp"
+#include "text/text.hpp"
 #include "platform/codepage.hpp"
 #include "sim/service_urls.hpp"
 #include "sim/simulator.hpp"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "net/endpoints.hpp"
+#include "net/service.hpp"
 
 namespace plimo::test {
 

@@ -30,7 +30,9 @@ int ReadNumber(const Text& text);
 Text FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 namespace detail {
-inline const char* FormatArgument(const Text& text) { return text.c_str(); }
+inline const char* FormatArgument(const Text& text) {
+  return text.c_str();
+}
 template <class T>
 T FormatArgument(T value) {
   return value;

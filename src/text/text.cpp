@@ -1,16 +1,19 @@
-#include "net/text.hpp"
+#include "text/text.hpp"
 
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include "text/characters.hpp"
 
 namespace plimo {
 namespace {
 
-bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
-int ClampedLength(const Text& text) { return text.size() > INT_MAX ? INT_MAX : static_cast<int>(text.size()); }
+int ClampedLength(const Text& text) {
+  return text.size() > INT_MAX ? INT_MAX : static_cast<int>(text.size());
+}
 
 int PatternLength(const Text& pattern) {
   const void* nul = std::memchr(pattern.data(), '\0', pattern.size());
@@ -48,9 +51,8 @@ int FindFrom(const Text& text, const Text& pattern, int patternLength, int start
                                static_cast<size_t>(patternLength));
     if (!hit) return -1;
     const int candidate = static_cast<int>(static_cast<const unsigned char*>(hit) - bytes);
-    int runStart = candidate;
-    while (runStart > knownBoundary && IsLeadByte(bytes[runStart - 1])) --runStart;
-    if ((candidate - runStart) % 2 == 0)
+    if (StartsCharacter(std::string_view(text.data(), static_cast<size_t>(end)),
+                        static_cast<size_t>(candidate), static_cast<size_t>(knownBoundary)))
       return std::memchr(bytes + start, '\0', static_cast<size_t>(candidate - start)) ? -1 : candidate;
     // A match on a second byte means the next character starts right after it.
     knownBoundary = candidate + 1;
@@ -90,7 +92,9 @@ int Replace(Text& text, const Text& oldPattern, const Text& newText) {
   return count;
 }
 
-Text Mid(const Text& text, int first) { return Mid(text, first, INT_MAX); }
+Text Mid(const Text& text, int first) {
+  return Mid(text, first, INT_MAX);
+}
 
 Text Mid(const Text& text, int first, int count) {
   const int length = ClampedLength(text);
@@ -115,7 +119,8 @@ Text Right(const Text& text, int count) {
 
 int ReadNumber(const Text& text) {
   size_t position = 0;
-  while (position < text.size() && (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r')))
+  while (position < text.size() &&
+         (text[position] == ' ' || (text[position] >= '\t' && text[position] <= '\r')))
     ++position;
   bool negative = false;
   if (position < text.size() && (text[position] == '+' || text[position] == '-')) {

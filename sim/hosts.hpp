@@ -1,8 +1,8 @@
-// The service's host names and URL prefixes. Nothing resolves them in tests or the demo:
-// http_proxy points every request at the local simulator.
+// The host names the simulator answers for, as the service has them. Written down here on their
+// own, not taken from the program, so that a wrong name in the program fails its tests.
 #pragma once
 
-namespace plimo {
+namespace plimo::sim {
 
 inline constexpr const char* BLOG_HOST = "blog.plimo.kr";
 inline constexpr const char* IMAGE_HOST = "img.plimo.kr";
@@ -13,9 +13,6 @@ inline constexpr const char* MFILES_PREFIX = "http://mfiles";
 inline constexpr const char* FILE_DOMAIN = ".plimo.kr";
 inline constexpr const char* UPDATE_HOST = "www.quelm.kr";
 inline constexpr const char* DEV_BLOG_URL = "http://blog.plimo.kr/quelm";
-
-inline constexpr const char* LAYOUT_IMAGE_PREFIX = "http://img.plimo.kr/imgs/";
 inline constexpr const char* EMOTICON_PREFIX = "http://img.plimo.kr/imgs/emot/";
-inline constexpr const char* AVICON_PREFIX = "http://item.plimo.kr/avicon/";
 
-}  // namespace plimo
+}  // namespace plimo::sim

@@ -1,0 +1,69 @@
+#include "net/service.hpp"
+
+namespace plimo {
+namespace {
+
+Text BlogUrl(const Text& pathAndQuery) {
+  return Text("http://") + BLOG_HOST + pathAndQuery;
+}
+
+// The service reads its query as percent-encoded code page 949; a password holding '&', '#',
+// '%', '+' or a blank would otherwise send something else, or other parameters.
+Text QueryValue(const Text& value) {
+  static const char kHex[] = "0123456789ABCDEF";
+  Text encoded;
+  for (unsigned char byte : value) {
+    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                            byte == '~';
+    if (unreserved) {
+      encoded += static_cast<char>(byte);
+    } else {
+      encoded += '%';
+      encoded += kHex[byte >> 4];
+      encoded += kHex[byte & 0x0F];
+    }
+  }
+  return encoded;
+}
+
+}  // namespace
+
+Text LoginUrl(const Text& blogId, const Text& password, const std::optional<Text>& overseasName) {
+  Text url = Text("http://") + LOGIN_HOST +
+             Format("/pidlogin.login?id=%s&pw=%s", QueryValue(blogId), QueryValue(password));
+  if (overseasName) url += "&u_name=" + QueryValue(*overseasName);
+  return url;
+}
+
+Text BlogMainUrl(const Text& blogId) {
+  return BlogUrl(Format("/PBlogMain.plm?blogId=%s", blogId));
+}
+
+Text ListPageUrl(const Text& blogId, int page) {
+  return BlogUrl(Format("/PostList.plm?blogId=%s&currentPage=%d&categoryNo=0&viewdate=", blogId, page));
+}
+
+Text HomePageUrl(const Text& blogId) {
+  return BlogUrl("/" + blogId + ".do");
+}
+
+Text CommentListUrl(const Text& blogId, int kind, int listNumber, const Text& postNumber) {
+  const Text path = kind == 1 ? "/PostCommentMain.plm?blogId=%s&fno=%d&logNo=%s&skinId=&skinType="
+                              : "/PostRelayList.plm?blogId=%s&fno=%d&logNo=%s&skinId=&skinType=";
+  return BlogUrl(Format(path, blogId, listNumber, postNumber));
+}
+
+Text VersionTextUrl() {
+  return Text("http://") + UPDATE_HOST + "/vudidiv/version.txt";
+}
+
+Text UnregisteredBlogMarker() {
+  return Text("http://") + IMAGE_HOST + "/imgs/error_01.gif";
+}
+
+Text EndOfListMarker() {
+  return Text("http://") + IMAGE_HOST + "/pblog/txt_open.gif";
+}
+
+}  // namespace plimo

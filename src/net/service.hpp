@@ -1,0 +1,62 @@
+// The service as the program knows it: its hosts, every address the program asks for, and every
+// marker it looks for in what comes back. How a page of the service is recognised is answered here.
+#pragma once
+
+#include <optional>
+
+#include "text/text.hpp"
+
+namespace plimo {
+
+// Hosts and prefixes. Nothing resolves them in tests or the demo: http_proxy points every request
+// at the local simulator.
+inline constexpr const char* BLOG_HOST = "blog.plimo.kr";
+inline constexpr const char* IMAGE_HOST = "img.plimo.kr";
+inline constexpr const char* ITEM_IMAGE_HOST = "item.plimo.kr";
+inline constexpr const char* LOGIN_HOST = "id.plimo.kr";
+inline constexpr const char* BLOGFILES_PREFIX = "http://blogfiles";
+inline constexpr const char* MFILES_PREFIX = "http://mfiles";
+inline constexpr const char* FILE_DOMAIN = ".plimo.kr";
+inline constexpr const char* UPDATE_HOST = "www.quelm.kr";
+inline constexpr const char* DEV_BLOG_URL = "http://blog.plimo.kr/quelm";
+
+inline constexpr const char* LAYOUT_IMAGE_PREFIX = "http://img.plimo.kr/imgs/";
+inline constexpr const char* EMOTICON_PREFIX = "http://img.plimo.kr/imgs/emot/";
+inline constexpr const char* AVICON_PREFIX = "http://item.plimo.kr/avicon/";
+
+// Addresses. Values from the user are percent-encoded here; the blog ID of the other addresses is
+// one the login accepted.
+Text LoginUrl(const Text& blogId, const Text& password, const std::optional<Text>& overseasName);
+Text BlogMainUrl(const Text& blogId);
+Text ListPageUrl(const Text& blogId, int page);
+Text HomePageUrl(const Text& blogId);
+// kind 1 is a post's comment list, any other its relay list.
+Text CommentListUrl(const Text& blogId, int kind, int listNumber, const Text& postNumber);
+Text VersionTextUrl();
+
+// The login's answer holds it only when the login succeeded.
+inline constexpr const char* kLoggedInMarker = "btn_logout01.gif";
+// The blog main page gives its post count in brackets right after it; only a blog that exists has it.
+inline constexpr const char* kPostCountMarker = "class=\"num cm-col1\">(";
+// The whole URL of an image that a list page shows: list page 1 of an unregistered blog, and any
+// list page past the last page of posts.
+Text UnregisteredBlogMarker();
+Text EndOfListMarker();
+
+// Around a post's title, category and date on a list page; the category's key follows the first
+// marker, which holds the blog ID in place of %s.
+inline constexpr const char* kTitleStart = "<span class=\"pcol1 itemSubjectBoldfont\">";
+inline constexpr const char* kTitleEnd = "</span>";
+inline constexpr const char* kCategoryKeyStart =
+    "<a href=\"javascript:parent.blogNev('/post/postList.jsp','%s','";
+inline constexpr const char* kCategoryKeyEnd = "');";
+inline constexpr const char* kCategoryNameStart = "\"><span class=\"ct\">";
+inline constexpr const char* kCategoryNameEnd = "</span></a>";
+inline constexpr const char* kDateStart = "<p class=\"date fil5 pcol2\">";
+inline constexpr int kDateLength = 16;
+
+// The home page's title element: the blog's title, then the service's own name (UTF-8 here).
+inline constexpr const char* kHomeTitleStart = "<title>";
+inline constexpr const char* kHomeTitleEnd = ":: Plimo  블로그</title>";
+
+}  // namespace plimo

@@ -1,0 +1,97 @@
+// Every include of src/ points down the layers or stays in its own folder, so each floor can be
+// built, tested and ported standing only on the floors below it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace plimo {
+namespace {
+
+// The layers, bottom up; folders on one floor are siblings and may not include each other.
+const std::map<std::string, int> kFloorOfFolder = {
+    {"text", 0},                    // Text and the code page's character rule
+    {"platform", 1},                // code page, files, browser, sleeping
+    {"net", 2},                     // the session, page fetch, one file's transfer, the service
+    {"archiver", 3}, {"index", 3},  // list pages, comments and media; index, help and stylesheet
+    {"job", 4},                     // the job record, the view, the Backup command, the run driver
+    {"cli", 5},      {"app", 5},    // the front ends
+};
+
+struct Violation {
+  int line;
+  std::string include;
+};
+
+// The includes of one file of `folder` that point up, sideways, or at a folder without a floor.
+std::vector<Violation> IncludeViolations(const std::string& folder, std::istream& source) {
+  static const std::regex kInclude(R"(^\s*#\s*include\s*"([^"/]+)/[^"]*")");
+  std::vector<Violation> violations;
+  const auto own = kFloorOfFolder.find(folder);
+  std::string text;
+  for (int line = 1; std::getline(source, text); ++line) {
+    std::smatch match;
+    if (!std::regex_search(text, match, kInclude)) continue;
+    const std::string target = match[1];
+    if (target == folder) continue;
+    const auto other = kFloorOfFolder.find(target);
+    if (own == kFloorOfFolder.end() || other == kFloorOfFolder.end() || other->second >= own->second)
+      violations.push_back({line, match[0]});
+  }
+  return violations;
+}
+
+TEST(IncludeLayers, EveryIncludeOfTheSourcesPointsDown) {
+  const std::filesystem::path root = PLIMO_SOURCE_FOLDER;
+  int filesRead = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".hpp" && extension != ".cpp")) continue;
+    const std::filesystem::path relative = entry.path().lexically_relative(root);
+    const std::string folder = relative.begin()->string();
+    if (relative.has_parent_path() && !kFloorOfFolder.count(folder)) {
+      ADD_FAILURE() << relative.string() << ": the folder " << folder << " has no floor in the layer order";
+      continue;
+    }
+    std::ifstream source(entry.path());
+    for (const Violation& violation : IncludeViolations(folder, source))
+      ADD_FAILURE() << relative.string() << ":" << violation.line << ": " << violation.include
+                    << " points up or sideways";
+    ++filesRead;
+  }
+  EXPECT_GT(filesRead, 50) << "the sources were not found under " << root;
+}
+
+TEST(IncludeLayers, TellsDownwardFromUpwardAndSideways) {
+  struct Case {
+    const char* folder;
+    const char* include;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"net", "#include \"platform/files.hpp\"", true},
+      {"net", "#include \"net/fetch_page.hpp\"", true},
+      {"job", "#include \"archiver/media.hpp\"", true},
+      {"net", "#include \"job/backup_job.hpp\"", false},
+      {"platform", "#include \"text/text.hpp\"", true},
+      {"text", "#include \"platform/codepage.hpp\"", false},
+      {"index", "#include \"archiver/backup_run.hpp\"", false},
+      {"cli", "#include \"app/backup_dlg.hpp\"", false},
+      {"net", "#include \"sim/simulator.hpp\"", false},
+      {"net", "#include <curl/curl.h>", true},
+  };
+  for (const Case& c : cases) {
+    std::istringstream source(std::string("// a file\n") + c.include + "\n");
+    const std::vector<Violation> violations = IncludeViolations(c.folder, source);
+    EXPECT_EQ(violations.empty(), c.allowed) << c.folder << ": " << c.include;
+    for (const Violation& violation : violations) EXPECT_EQ(violation.line, 2);
+  }
+}
+
+}  // namespace
+}  // namespace plimo
