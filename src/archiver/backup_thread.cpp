@@ -129,7 +129,7 @@ std::optional<RunEnd> CrawlListPages(BackupRun& run) {
 
 RunEnd FinishRun(BackupRun& run) {
   BackupJob& job = run.job;
-  if (!WriteHelpProject(job, run.vars.strBlogTitle)) run.writeFailed = true;
+  if (!WriteHelpProject(job.m_strBackupDir, job, run.vars.strBlogTitle)) run.writeFailed = true;
   job.EmptyCollectedArrays();
   FinishArchive(run);
   run.view.SetOverallPercent(100);

@@ -38,14 +38,14 @@ Text AttributeValue(const Text& name) {
   return value;
 }
 
-Text Contents(const BackupJob& job) {
+Text Contents(const CollectedPosts& posts) {
   Text contents = Cp949(kContentsHead);
   contents += Cp949(kRootEntry);
-  const size_t categoryCount = std::min(job.m_arrCategoryName.size(), job.m_arrCategoryKey.size());
+  const size_t categoryCount = std::min(posts.m_arrCategoryName.size(), posts.m_arrCategoryKey.size());
   for (size_t category = 0; category < categoryCount; ++category) {
-    contents += Format(kCategoryOpening, AttributeValue(job.m_arrCategoryName[category]));
-    const int key = ReadNumber(job.m_arrCategoryKey[category]);
-    for (const auto& post : job.m_arrPosts)
+    contents += Format(kCategoryOpening, AttributeValue(posts.m_arrCategoryName[category]));
+    const int key = ReadNumber(posts.m_arrCategoryKey[category]);
+    for (const auto& post : posts.m_arrPosts)
       if (post->nCategoryKey == key)
         contents += Format(kPostEntry, AttributeValue(post->pszTitle), post->nPage, post->nAnchor);
     contents += kCategoryClosing;
@@ -56,11 +56,12 @@ Text Contents(const BackupJob& job) {
 
 }  // namespace
 
-bool WriteHelpProject(const BackupJob& job, const Text& blogTitle) {
-  const Text folder = job.m_strBackupDir + "\\";
+bool WriteHelpProject(const Text& backupDir, const CollectedPosts& posts, const Text& blogTitle) {
+  const Text folder = backupDir + "\\";
   const bool projectWritten =
       WriteTextFile(folder + Cp949("블로그.hhp"), Format(Cp949(kProject), blogTitle), WriteMode::Create);
-  const bool contentsWritten = WriteTextFile(folder + Cp949("블로그.hhc"), Contents(job), WriteMode::Create);
+  const bool contentsWritten =
+      WriteTextFile(folder + Cp949("블로그.hhc"), Contents(posts), WriteMode::Create);
   return projectWritten && contentsWritten;
 }
 

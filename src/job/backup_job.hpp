@@ -7,20 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "net/run_settings.hpp"
+#include "net/blog_posts.hpp"
 #include "net/fetch_page.hpp"
 #include "net/internet_session.hpp"
+#include "net/run_settings.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
-
-struct PostEntry {
-  Text pszCategory;
-  Text pszTitle;
-  int32_t nPage = 0;
-  int32_t nAnchor = 0;
-  int32_t nCategoryKey = 0;
-};
 
 // How the last run ended, for a front end that needs more than what the view was shown.
 enum class RunEnd {
@@ -35,7 +28,8 @@ enum class RunEnd {
   Stopped,
 };
 
-struct BackupJob {
+// What a run collects (the category and post arrays) is the CollectedPosts part of the record.
+struct BackupJob : CollectedPosts {
   BackupJob();
 
   // Input, copied from the front end before a run.
@@ -54,11 +48,6 @@ struct BackupJob {
   // saved anything removes those still empty.
   std::vector<Text> m_arrCreatedFolders;
 
-  // Collected while list pages are analysed; empty between runs.
-  std::vector<Text> m_arrCategoryName;
-  std::vector<Text> m_arrCategoryKey;
-  std::vector<std::unique_ptr<PostEntry>> m_arrPosts;
-
   InternetSession m_inet;
 
   // The download in progress (one at a time, on the worker).
@@ -70,7 +59,6 @@ struct BackupJob {
   // The last reply to the list page that a PagesUnavailable run gave up on; read once the run is over.
   FetchReply m_listPageFailure;
 
-  void EmptyCollectedArrays();
   // Sleeps in short slices so that a stop request is seen within a moment; false when one came.
   bool PauseUnlessStopped(RunSettings::Duration pause) const;
 };

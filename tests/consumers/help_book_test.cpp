@@ -10,6 +10,7 @@
 #include "index/help_project.hpp"
 #include "index/index_page.hpp"
 #include "index/style_sheet.hpp"
+#include "job/backup_job.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "run_command.hpp"
@@ -69,7 +70,7 @@ void MakeArchive(const Text& root, const Text& blogTitle) {
         pages[page], page + 1);
     ASSERT_TRUE(WriteTextFile(root + FormatText("\\P%d.html", page), html, WriteMode::Create));
   }
-  ASSERT_TRUE(WriteHelpProject(job, blogTitle));
+  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, blogTitle));
   job.EmptyCollectedArrays();
 
   test::RecordingView view;

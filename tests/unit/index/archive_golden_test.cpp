@@ -8,6 +8,7 @@
 
 #include "index/help_project.hpp"
 #include "index/index_page.hpp"
+#include "job/backup_job.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "support/local_server.hpp"
@@ -77,7 +78,7 @@ TEST_P(ArchiveGolden, ClosingFilesMatchTheExpectedBytes) {
   // In the order of a run: the header with page 1, the help files and the end after the last page.
   WriteIndexHeader(run);
   if (golden.withCategories) AddPosts(job);
-  ASSERT_TRUE(WriteHelpProject(job, run.vars.strBlogTitle));
+  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, run.vars.strBlogTitle));
   job.EmptyCollectedArrays();
   FinishArchive(run);
   ASSERT_FALSE(run.writeFailed);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "job/backup_job.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "support/temp_folder.hpp"
@@ -65,7 +66,7 @@ TEST_F(HelpProject, TitleEndsTheOptionsAsItWasFound) {
   } cases[] = {{"나의 블로그 ", "\r\nTitle=나의 블로그 \r\n\r\n[INFOTYPES]"},
                {"", "\r\nTitle=\r\n\r\n[INFOTYPES]"}};
   for (const auto& c : cases) {
-    ASSERT_TRUE(WriteHelpProject(job, Cp949(c.title)));
+    ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, Cp949(c.title)));
     EXPECT_TRUE(Project().starts_with("[OPTIONS]\r\nCompatibility=1.1 or later\r\n")) << c.title;
     EXPECT_TRUE(Project().ends_with(c.line)) << c.title;
   }
@@ -79,7 +80,7 @@ TEST_F(HelpProject, CategoryMetOnThreePagesIsOneFolderWithItsPostsInReadingOrder
   AddPost(job, "둘째 날", 2, 1, 12);
   AddPost(job, "산", 2, 2, 7);
   AddPost(job, "<b>셋째</b> & 끝", 3, 2, 12);
-  ASSERT_TRUE(WriteHelpProject(job, ""));
+  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, ""));
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"블로그 스토리", "index.html"},   {"일기", ""}, {"첫 글", "P1.html#1"}, {"둘째 날", "P2.html#1"},
       {"<b>셋째</b> & 끝", "P3.html#2"}, {"여행", ""}, {"바다", "P1.html#2"},  {"산", "P2.html#2"},
@@ -90,7 +91,7 @@ TEST_F(HelpProject, CategoryMetOnThreePagesIsOneFolderWithItsPostsInReadingOrder
 TEST_F(HelpProject, DoubleQuoteInANameDoesNotEndItsAttribute) {
   AddCategory(job, "\"여행\"", "7");
   AddPost(job, "그가 \"안녕\" 했다", 1, 1, 7);
-  ASSERT_TRUE(WriteHelpProject(job, ""));
+  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, ""));
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"블로그 스토리", "index.html"},
       {"&quot;여행&quot;", ""},
@@ -101,7 +102,7 @@ TEST_F(HelpProject, DoubleQuoteInANameDoesNotEndItsAttribute) {
 
 TEST_F(HelpProject, WithoutCategoriesTheContentsHoldOnlyTheRootEntry) {
   AddPost(job, "분류 없는 글", 1, 1, 0);
-  ASSERT_TRUE(WriteHelpProject(job, ""));
+  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, ""));
   const std::string contents = Contents();
   EXPECT_EQ(Entries(contents),
             (std::vector<std::pair<std::string, std::string>>{{"블로그 스토리", "index.html"}}));
@@ -111,16 +112,16 @@ TEST_F(HelpProject, WithoutCategoriesTheContentsHoldOnlyTheRootEntry) {
 TEST_F(HelpProject, RunIntoTheSameArchiveReplacesBothFiles) {
   AddCategory(job, "일기", "12");
   AddPost(job, "첫 글", 1, 1, 12);
-  ASSERT_TRUE(WriteHelpProject(job, Cp949("예전 제목")));
+  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, Cp949("예전 제목")));
   job.EmptyCollectedArrays();
-  ASSERT_TRUE(WriteHelpProject(job, Cp949("새 제목")));
+  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, Cp949("새 제목")));
   EXPECT_EQ(Project().find("예전"), std::string::npos);
   EXPECT_EQ(Entries(Contents()).size(), 1u);
 }
 
 TEST_F(HelpProject, ReportsAFolderThatCannotBeWritten) {
   job.m_strBackupDir = folder.program() + "\\missing";
-  EXPECT_FALSE(WriteHelpProject(job, ""));
+  EXPECT_FALSE(WriteHelpProject(job.m_strBackupDir, job, ""));
 }
 
 }  // namespace
