@@ -1,5 +1,5 @@
-// Draws the window's artwork (the two skins, the eight button strips and the icon) into a folder as
-// PNG files. scripts/draw-artwork runs it to refresh res/bitmaps/.
+// Draws the window's artwork (the two skins, the eight button strips, the icon and its copies at the
+// desktop theme's sizes) into a folder as PNG files. scripts/draw-artwork runs it to refresh res/bitmaps/.
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -231,6 +231,15 @@ void DrawTitleButton(QPainter& painter, const QRect& area, Picture kind, const P
   }
 }
 
+QImage DrawIconImage(int size) {
+  QImage icon(size, size, QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
+  QPainter painter(&icon);
+  painter.setRenderHint(QPainter::Antialiasing);
+  DrawIcon(painter, QRectF(0, 0, size, size), kActive);
+  return icon;
+}
+
 bool Save(const QImage& image, const QDir& folder, const QString& name) {
   const QString path = folder.filePath(name);
   if (image.save(path, "PNG")) return true;
@@ -249,20 +258,15 @@ int main(int argc, char** argv) {
   }
   const QDir folder(QString::fromLocal8Bit(argv[1]));
 
-  QImage icon(32, 32, QImage::Format_ARGB32);
-  icon.fill(Qt::transparent);
-  {
-    QPainter painter(&icon);
-    painter.setRenderHint(QPainter::Antialiasing);
-    DrawIcon(painter, QRectF(0, 0, 32, 32), kActive);
-  }
-
   const QPoint backup = DialogUnitsToPixels(main_dialog::kBackupButton).topLeft();
   const QPoint devBlog = DialogUnitsToPixels(main_dialog::kDevBlogButton).topLeft();
   const QPoint minimize = DialogUnitsToPixels(main_dialog::kMinimizeButton).topLeft();
   const QPoint close = DialogUnitsToPixels(main_dialog::kCloseButton).topLeft();
 
-  bool saved = Save(icon, folder, QStringLiteral("icon.png"));
+  bool saved = Save(DrawIconImage(32), folder, QStringLiteral("icon.png"));
+  // The menu entry's icon, drawn at each size rather than scaled, so small ones stay sharp.
+  for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    saved &= Save(DrawIconImage(size), folder, QStringLiteral("icon-%1.png").arg(size));
   for (const auto& [palette, suffix] : {std::pair{&kActive, "active"}, std::pair{&kInactive, "inactive"}}) {
     const QImage skinImage = DrawSkin(*palette);
     const auto name = [suffix = suffix](const char* stem) { return QString("%1-%2.png").arg(stem, suffix); };

@@ -1,13 +1,46 @@
 // plimo-backup-gui: the window of the Plimo blog backup. Ends when the window closes.
 #include <QApplication>
 #include <QStringList>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/backup_dlg.hpp"
 #include "app/korean_translations.hpp"
 #include "app/screenshot_demo.hpp"
 
+namespace {
+
+constexpr const char* kHelp =
+    "Plimo 블로그 백업 프로그램의 창: 블로그 하나를 오프라인 사본으로 저장합니다.\n"
+    "사용법: plimo-backup-gui [옵션]\n"
+    "\n"
+    "옵션:\n"
+    "  -h,--help               이 도움말을 보이고 끝냅니다\n"
+    "  --version               프로그램의 버전을 보이고 끝냅니다\n"
+    "\n"
+    "블로그 아이디와 비밀번호를 넣고 백업하기를 누르면 백업할 폴더를 묻습니다. 터미널에서는 plimo-backup을 "
+    "씁니다.\n";
+
+// Answered before the application starts, so they need no display: the manual page is made from them.
+bool AnsweredHelpOrVersion(int argc, char** argv) {
+  for (int at = 1; at < argc; ++at) {
+    if (std::strcmp(argv[at], "-h") == 0 || std::strcmp(argv[at], "--help") == 0) {
+      std::fputs(kHelp, stdout);
+      return true;
+    }
+    if (std::strcmp(argv[at], "--version") == 0) {
+      std::puts("plimo-backup-gui 0.26");
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (AnsweredHelpOrVersion(argc, argv)) return 0;
   QApplication application(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   plimo::InstallKoreanTranslations(application);
