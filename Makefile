@@ -1,5 +1,5 @@
 # The two commands of the README, and the helpers that review and measure.
-.PHONY: test demo bench fuzz deps screenshot
+.PHONY: test demo bench fuzz deps screenshot deb
 
 deps:
 	scripts/install-deps
@@ -37,3 +37,7 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	scripts/fuzz build/fuzz
+
+# The Debian package of the release build, with manual pages, menu entry and shell completion.
+deb: deps
+	scripts/deb
