@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "job/backup_job.hpp"
 #include "job/job_view.hpp"
@@ -27,6 +28,11 @@ struct BackupRun {
   // Set by any step whose file of the archive could not be written; the run goes on, and its
   // end says so.
   bool writeFailed = false;
+  // Why the crawl stopped before the service showed the end of its list, in one line for the
+  // user; empty when it reached the end.
+  Text listCutShort{};
+  // The URL that each local media name of the run stands for (names relative to the archive root).
+  std::map<Text, Text> mediaUrlOfName{};
 };
 
 }  // namespace plimo

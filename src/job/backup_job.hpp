@@ -29,6 +29,8 @@ enum class RunEnd {
   NotFound,
   NotRegistered,
   PagesUnavailable,  // a list page kept failing; the pages saved so far stay
+  ListCutShort,      // the list went on past what the blog announced, repeated or held no posts;
+                     // the archive was finished with the pages before
   WriteFailed,     // a file of the archive could not be written
   Stopped,
 };

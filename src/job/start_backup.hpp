@@ -15,7 +15,8 @@ enum class StartResult {
   Cancelled,        // the name or the folder was not given; nothing was said or sent
   LoginFailed,      // the view was told
   FolderRefused,    // the folder's name cannot be held in the archive's code page; the view was told
-  FolderNotCreated, // the archive folder does not exist after the attempt; the view was told
+  FolderNotCreated, // the archive folder does not exist after the attempt, or holds a planted link
+                    // or FIFO; the view was told
 };
 
 // On Started, worker runs BackupThreadProc on job and view; the caller joins it.
