@@ -64,7 +64,7 @@ struct FaultSpec {
   int retryAfter = 1;    // seconds, for Busy503
   int pauseMs = 50;      // between the pieces of a slow body or a trickle
   int layers = 1;        // gzip layers of a bomb
-  std::string location;  // where RedirectTo sends the client
+  std::string location{};  // where RedirectTo sends the client
 };
 
 struct LoggedRequest {
