@@ -53,6 +53,8 @@ std::optional<RunEnd> CheckBlog(BackupRun& run) {
   BackupJob& job = run.job;
   const Text mainPage = FetchPage(job.m_inet, BlogUrl(Format("/PBlogMain.plm?blogId=%s", job.m_strBlogId)),
                                   job.m_settings, nullptr, &job.m_bStopRequested);
+  // A fetch cut by a stop says nothing about the blog.
+  if (job.m_bStopRequested) return RunEnd::Stopped;
   const Text countMarker = "class=\"num cm-col1\">(";
   const int marker = Find(mainPage, countMarker);
   if (marker < 0) {
@@ -63,8 +65,9 @@ std::optional<RunEnd> CheckBlog(BackupRun& run) {
   const int close = Find(mainPage, ")", countStart);
   if (close >= 0) run.vars.nPostTotal = ReadNumber(Mid(mainPage, countStart, close - countStart));
 
-  if (Find(FetchPage(job.m_inet, ListPageUrl(job, 1), job.m_settings, nullptr, &job.m_bStopRequested),
-           ImageUrl("/imgs/error_01.gif")) >= 0) {
+  const Text firstPage = FetchPage(job.m_inet, ListPageUrl(job, 1), job.m_settings, nullptr, &job.m_bStopRequested);
+  if (job.m_bStopRequested) return RunEnd::Stopped;
+  if (Find(firstPage, ImageUrl("/imgs/error_01.gif")) >= 0) {
     run.view.ShowMessage(Cp949("등록되지 않은 블로그입니다."));
     return RunEnd::NotRegistered;
   }
@@ -88,7 +91,9 @@ ListPageFetch FetchListPage(BackupRun& run, int n) {
     run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), n));
     run.view.ShowFileProgress(false);
     FetchReply reply;
-    Text page = FetchPage(job.m_inet, ListPageUrl(job, n), settings, &reply, &job.m_bStopRequested);
+    // No stop flag: the page being fetched is the current page, which a stop lets finish; its
+    // deadline bounds the wait.
+    Text page = FetchPage(job.m_inet, ListPageUrl(job, n), settings, &reply);
     const bool busy = reply.status == 429 || reply.status >= 500;
     const bool usable = !page.empty() && !busy &&
                         (page.size() >= kShortestListPage || Find(page, endMarker) >= 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -131,6 +132,26 @@ TEST(HostileService, EveryAttackEndsBoundedAndReported) {
       EXPECT_EQ(request.url.find("127.0.0.1"), std::string::npos) << request.url;
     EXPECT_FALSE(trap.WasConnected()) << "a request went around the proxy";
   }
+}
+
+TEST(HostileService, PlantedLinksAndFifosInTheArchiveAreRefusedByName) {
+  sim::Simulator sim;
+  sim.AddBlog({"blogger", "secret", "", sim::BlogKind::Normal, {.listPages = 1, .postsPerPage = 1}});
+  const std::string proxy = sim.Start();
+  test::TempFolder folder;
+  test::TempFolder elsewhere;
+  const std::filesystem::path archive = folder.native() / "블로그백업";
+  std::filesystem::create_directories(archive);
+  std::filesystem::create_directory_symlink(elsewhere.native(), archive / "files");
+  ASSERT_EQ(::mkfifo((archive / "에러정보.txt").c_str(), 0600), 0);
+  std::filesystem::create_symlink(elsewhere.native() / "profile", archive / "index.html");
+
+  ChildProcess child(PLIMO_BACKUP_PROGRAM, {"--id", "blogger", "--out", folder.native().string(), "--no-open"},
+                     {"http_proxy=" + proxy, "no_proxy=", "NO_PROXY=", "PLIMO_PASSWORD=secret"});
+  EXPECT_EQ(child.Wait(60s), 4) << child.standardError();
+  for (const char* name : {"/블로그백업/files", "/블로그백업/에러정보.txt", "/블로그백업/index.html"})
+    EXPECT_NE(child.standardError().find(name), std::string::npos) << name << "\n" << child.standardError();
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.native()));
 }
 
 }  // namespace
