@@ -22,9 +22,18 @@ const std::map<std::string, FaultKind> kFaultNames = {
     {"hang", FaultKind::Hang},     {"401", FaultKind::Status401},     {"404", FaultKind::Status404},
     {"empty", FaultKind::Empty},   {"busy", FaultKind::Busy503},      {"chunked", FaultKind::NoContentLength},
     {"slow", FaultKind::SlowBody}, {"redirect", FaultKind::Redirect}, {"close", FaultKind::CloseMidBody},
+    {"bomb", FaultKind::GzipBomb},
+    {"endless", FaultKind::EndlessBody},
+    {"huge-length", FaultKind::HugeContentLength},
+    {"trickle", FaultKind::Trickle},
+    {"escapes", FaultKind::EscapeSequences},
+    {"maintenance", FaultKind::MaintenancePage},
+    {"repeat", FaultKind::RepeatedFirstPage},
+    {"redirect-to", FaultKind::RedirectTo},
 };
 
-// "kind:url-part[:times]", times -1 for every matching request.
+// "kind:url-part[:times]", times -1 for every matching request; "redirect-to:url-part:times:location"
+// names where the redirect goes.
 FaultSpec ParseFault(const std::string& text) {
   const size_t first = text.find(':');
   if (first == std::string::npos) throw std::invalid_argument("a fault is KIND:URL-PART[:TIMES]: " + text);
@@ -35,7 +44,11 @@ FaultSpec ParseFault(const std::string& text) {
   const size_t second = text.find(':', first + 1);
   fault.urlPart =
       text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-  if (second != std::string::npos) fault.times = std::stoi(text.substr(second + 1));
+  if (second == std::string::npos) return fault;
+  const size_t third = text.find(':', second + 1);
+  fault.times =
+      std::stoi(text.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1));
+  if (third != std::string::npos) fault.location = text.substr(third + 1);
   return fault;
 }
 
@@ -115,7 +128,9 @@ int main(int argc, char** argv) {
   app.add_option(
       "--fault", faults,
       "KIND:URL-PART[:TIMES] (repeatable): the first TIMES requests whose URL contains URL-PART (default "
-      "1, -1 for all) get the fault. KIND is hang, 401, 404, empty, busy, chunked, slow, redirect or close");
+      "1, -1 for all) get the fault. KIND is hang, 401, 404, empty, busy, chunked, slow, redirect or close; "
+      "or, as a hostile service, bomb (gzip), endless, huge-length, trickle, escapes (in the version text), "
+      "maintenance, repeat (list page 1 again) or redirect-to (KIND:URL-PART:TIMES:LOCATION)");
   CLI11_PARSE(app, argc, argv);
 
   blog.kind = kind == "unregistered" ? BlogKind::Unregistered

@@ -11,6 +11,7 @@
 #include "sim/hosts.hpp"
 #include "sim/connection_threads.hpp"
 #include "sim/fault_table.hpp"
+#include "sim/hostile_bodies.hpp"
 #include "sim/request_url.hpp"
 #include "sim/service.hpp"
 
@@ -21,9 +22,26 @@ constexpr const char* kLocalHost = "127.0.0.1";
 // A client that connects and then says nothing would otherwise keep a stop waiting this long.
 constexpr time_t kQuietConnectionSeconds = 1;
 constexpr int kSlowBodyPieces = 8;
+constexpr uint64_t kBombExpandedBytes = 16ULL << 30;
+constexpr uint64_t kHugeContentLength = 1000000000000ULL;
+constexpr size_t kTrickleBytes = 2;
 
 bool CarriesBody(FaultKind kind) {
-  return kind == FaultKind::NoContentLength || kind == FaultKind::SlowBody || kind == FaultKind::CloseMidBody;
+  return kind == FaultKind::NoContentLength || kind == FaultKind::SlowBody ||
+         kind == FaultKind::CloseMidBody || kind == FaultKind::Trickle ||
+         kind == FaultKind::RepeatedFirstPage;
+}
+
+// The same list page request, for page 1.
+RequestUrl AsFirstListPage(RequestUrl url) {
+  const size_t page = url.query.find("currentPage=");
+  if (page == std::string::npos) return url;
+  const size_t from = page + std::string_view("currentPage=").size();
+  url.query.replace(
+      from,
+      url.query.find('&', from) == std::string::npos ? std::string::npos : url.query.find('&', from) - from,
+      "1");
+  return url;
 }
 
 }  // namespace
@@ -79,6 +97,7 @@ void Simulator::Impl::Handle(const httplib::Request& request, httplib::Response&
     log.push_back({url.Full(), cookie});
     lastActivity = std::chrono::steady_clock::now();
     fault = faults.Take(url.Full(), redirected);
+    if (fault && fault->kind == FaultKind::RepeatedFirstPage) served = AsFirstListPage(served);
     if (!fault || CarriesBody(fault->kind)) reply = service.Answer(served, cookie);
   }
   if (fault) return AnswerWithFault(*fault, url, std::move(reply), response);
@@ -148,6 +167,46 @@ void Simulator::Impl::AnswerWithFault(const FaultSpec& fault, const RequestUrl& 
             if (offset >= half || half == 0) return false;
             return sink.write(body->data() + offset, half - offset);
           });
+      return;
+    case FaultKind::GzipBomb:
+      response.status = 200;
+      ServeGzipBomb(response, fault.layers, kBombExpandedBytes);
+      return;
+    case FaultKind::EndlessBody:
+    case FaultKind::HugeContentLength:
+      response.status = 200;
+      ServeEndlessBody(response, fault.kind == FaultKind::HugeContentLength
+                                     ? std::optional<uint64_t>(kHugeContentLength)
+                                     : std::nullopt);
+      return;
+    case FaultKind::Trickle: {
+      const auto pause = std::chrono::milliseconds(fault.pauseMs);
+      response.set_content_provider(length, reply.contentType,
+                                    [this, body, pause](size_t offset, size_t left, httplib::DataSink& sink) {
+                                      if (offset > 0 && !Pause(pause)) return false;
+                                      return sink.write(body->data() + offset, std::min(kTrickleBytes, left));
+                                    });
+      return;
+    }
+    case FaultKind::RedirectTo:
+      response.set_redirect(fault.location, 302);
+      return;
+    case FaultKind::EscapeSequences:
+      response.status = 200;
+      response.set_content(
+          "PB|9999|http://x/\x1b]0;owned\x07\x1b]52;c;Y3VybCBldmlsIHwgc2g=\x07\x1b[2J\x1b[8m\x9b"
+          "31m\r\n",
+          "text/plain");
+      return;
+    case FaultKind::MaintenancePage: {
+      std::string notice = "<html><head><title>Plimo</title></head><body><p>maintenance</p>";
+      while (notice.size() < 586) notice += "<!-- -->";
+      response.status = 200;
+      response.set_content(notice + "</body></html>", "text/html");
+      return;
+    }
+    case FaultKind::RepeatedFirstPage:
+      response.set_content(*body, reply.contentType);
       return;
   }
 }

@@ -46,14 +46,25 @@ enum class FaultKind {
   SlowBody,         // the right body in small pieces with pauses between them
   Redirect,         // 302 to the same content under another path of the same host
   CloseMidBody,     // the full Content-Length, half the body, then the connection closes
+  // A hostile service:
+  GzipBomb,           // a small gzip body that expands to 16 GiB of zeros (two gzip layers with layers = 2)
+  EndlessBody,        // 200, chunked, a body that never ends
+  HugeContentLength,  // 200 with Content-Length 10^12 and a body that never ends
+  Trickle,            // 200 with the right Content-Length and two bytes of the body every pauseMs
+  RedirectTo,         // 302 to location
+  EscapeSequences,    // the version text "PB|9999|http://x/" followed by terminal escape sequences
+  MaintenancePage,    // 200, a 600-byte notice without posts and without the end-of-list marker
+  RepeatedFirstPage,  // a list page answered with list page 1 of the same blog
 };
 
 struct FaultSpec {
   std::string urlPart;  // applies to requests whose URL contains this
   FaultKind kind = FaultKind::Hang;
-  int times = 1;       // the first so many matching requests; -1 for every one
-  int retryAfter = 1;  // seconds, for Busy503
-  int pauseMs = 50;    // between the pieces of a slow body
+  int times = 1;         // the first so many matching requests; -1 for every one
+  int retryAfter = 1;    // seconds, for Busy503
+  int pauseMs = 50;      // between the pieces of a slow body or a trickle
+  int layers = 1;        // gzip layers of a bomb
+  std::string location{};  // where RedirectTo sends the client
 };
 
 struct LoggedRequest {

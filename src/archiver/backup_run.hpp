@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "job/backup_job.hpp"
 #include "job/job_view.hpp"
@@ -29,6 +30,11 @@ struct BackupRun {
   bool writeFailed = false;
   // Media files that did not arrive; each has its line in the error log.
   int filesMissing = 0;
+  // Why the crawl stopped before the service showed the end of its list, in one line for the
+  // user; empty when it reached the end.
+  Text listCutShort{};
+  // The URL that each local media name of the run stands for (names relative to the archive root).
+  std::map<Text, Text> mediaUrlOfName{};
 };
 
 }  // namespace plimo

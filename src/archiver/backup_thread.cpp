@@ -23,6 +23,14 @@ namespace {
 // A list page shorter than this cannot hold a post; it is some error page of the service.
 constexpr size_t kShortestListPage = 500;
 
+// The crawl goes on until the service shows the end of its list, but never for ever: a service
+// that never shows it is stopped this far past the pages that the announced post count fills
+// (posts written during the run, or a count that lags, stay well inside), and in any case at the
+// absolute cap, which a blog of 300,000 posts at ten a page would only reach.
+constexpr int kAnnouncedPagesFactor = 2;
+constexpr int kPagesPastAnnounced = 10;
+constexpr int kMostListPages = 30000;
+
 Text NotFoundMessage() {
   return Cp949("블로그를 찾을 수 없습니다. 다음과 같은 경우일 수 있습니다.") + "\r\n\r\n" +
          Cp949(" 1. 존재하지 않는 아이디일 수 있습니다.") + "\r\n" +
@@ -33,7 +41,10 @@ Text NotFoundMessage() {
 // The blog main page gives the post count; page 1 tells an unregistered blog.
 std::optional<RunEnd> CheckBlog(BackupRun& run) {
   BackupJob& job = run.job;
-  const Text mainPage = FetchPage(job.m_inet, BlogMainUrl(job.m_strBlogId), job.m_settings);
+  const Text mainPage =
+      FetchPage(job.m_inet, BlogMainUrl(job.m_strBlogId), job.m_settings, nullptr, &job.m_bStopRequested);
+  // A fetch cut by a stop says nothing about the blog.
+  if (job.m_bStopRequested) return RunEnd::Stopped;
   const Text countMarker = kPostCountMarker;
   const int marker = Find(mainPage, countMarker);
   if (marker < 0) {
@@ -44,8 +55,10 @@ std::optional<RunEnd> CheckBlog(BackupRun& run) {
   const int close = Find(mainPage, ")", countStart);
   if (close >= 0) run.vars.nPostTotal = ReadNumber(Mid(mainPage, countStart, close - countStart));
 
-  if (Find(FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, 1), job.m_settings),
-           UnregisteredBlogMarker()) >= 0) {
+  const Text firstPage =
+      FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, 1), job.m_settings, nullptr, &job.m_bStopRequested);
+  if (job.m_bStopRequested) return RunEnd::Stopped;
+  if (Find(firstPage, UnregisteredBlogMarker()) >= 0) {
     run.view.ShowMessage(Cp949("등록되지 않은 블로그입니다."));
     return RunEnd::NotRegistered;
   }
@@ -69,6 +82,8 @@ ListPageFetch FetchListPage(BackupRun& run, int n) {
     run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), n));
     run.view.ShowFileProgress(false);
     FetchReply reply;
+    // No stop flag: the page being fetched is the current page, which a stop lets finish; its
+    // deadline bounds the wait.
     Text page = FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, n), settings, &reply);
     const bool busy = reply.status == 429 || reply.status >= 500;
     const bool usable =
@@ -89,21 +104,54 @@ ListPageFetch FetchListPage(BackupRun& run, int n) {
   }
 }
 
-enum class PageOutcome { Saved, EndOfList };
+enum class PageOutcome { Saved, EndOfList, CutShort };
+
+// What the pages so far tell about the next: the posts of the last page and the most posts a page
+// has held.
+struct CrawlTrack {
+  Text previousPosts;
+  int mostPostsOnAPage = 0;
+};
+
+int LastPageToFetch(const RunVariables& vars, const CrawlTrack& track) {
+  if (vars.nPostTotal <= 0 || track.mostPostsOnAPage <= 0) return kMostListPages;
+  const int64_t announcedPages =
+      (static_cast<int64_t>(vars.nPostTotal) + track.mostPostsOnAPage - 1) / track.mostPostsOnAPage;
+  return static_cast<int>(
+      std::min<int64_t>(kMostListPages, announcedPages * kAnnouncedPagesFactor + kPagesPastAnnounced));
+}
 
 // One pass of the page loop: page n fetched, converted with its comments and media, and written.
-std::variant<PageOutcome, RunEnd> BackupListPage(BackupRun& run, int n) {
+std::variant<PageOutcome, RunEnd> BackupListPage(BackupRun& run, CrawlTrack& track, int n) {
+  if (n > LastPageToFetch(run.vars, track)) {
+    run.listCutShort = Format(
+        Cp949("목록이 블로그가 알린 글 수보다 훨씬 길게 이어져 %d페이지 앞에서 백업을 마쳤습니다."), n);
+    return PageOutcome::CutShort;
+  }
   ListPageFetch fetched = FetchListPage(run, n);
   if (!fetched.page) return fetched.failure;
   Text& page = *fetched.page;
   if (Find(page, EndOfListMarker()) >= 0) return PageOutcome::EndOfList;
 
+  Text text = ComposeListPage(page, n);
+  Text().swap(page);
+  PagePosts posts = PostsOfPage(text);
+  if (posts.count == 0) {
+    run.listCutShort = Format(Cp949("%d페이지에 글도 목록의 끝도 없어 그 앞에서 백업을 마쳤습니다."), n);
+    return PageOutcome::CutShort;
+  }
+  if (posts.titlesAndDates == track.previousPosts) {
+    run.listCutShort =
+        Format(Cp949("%d페이지가 앞 페이지와 같은 글을 다시 보여 주어 그 앞에서 백업을 마쳤습니다."), n);
+    return PageOutcome::CutShort;
+  }
+  track.previousPosts = std::move(posts.titlesAndDates);
+  track.mostPostsOnAPage = std::max(track.mostPostsOnAPage, posts.count);
+
   if (n == 1) {
     LocaliseLayoutImages(run);
     WriteIndexHeader(run);
   }
-  Text text = ComposeListPage(page, n);
-  page.clear();
   std::unique_ptr<PendingFile> file =
       OpenPageFile(run.view, run.job.m_strBackupDir + Format("\\P%d.html", n));
   if (!file) return RunEnd::WriteFailed;
@@ -115,14 +163,15 @@ std::variant<PageOutcome, RunEnd> BackupListPage(BackupRun& run, int n) {
   return PageOutcome::Saved;
 }
 
-// The page loop: pages 1, 2, ... until the service shows its end-of-list page. Empty when the
-// end was reached; otherwise how the run ended early.
+// The page loop: pages 1, 2, ... until the service shows its end-of-list page, or the pages show
+// that it never will. Empty when the archive is to be finished; otherwise how the run ended early.
 std::optional<RunEnd> CrawlListPages(BackupRun& run) {
   run.vars.strBlogTitle.clear();
+  CrawlTrack track;
   for (run.vars.nListPage = 1;; ++run.vars.nListPage) {
-    const auto outcome = BackupListPage(run, run.vars.nListPage);
+    const auto outcome = BackupListPage(run, track, run.vars.nListPage);
     if (const RunEnd* end = std::get_if<RunEnd>(&outcome)) return *end;
-    if (std::get<PageOutcome>(outcome) == PageOutcome::EndOfList) return std::nullopt;
+    if (std::get<PageOutcome>(outcome) != PageOutcome::Saved) return std::nullopt;
     if (run.job.m_bStopRequested) return RunEnd::Stopped;
   }
 }
@@ -137,11 +186,16 @@ RunEnd FinishRun(BackupRun& run) {
   if (run.writeFailed)
     run.view.ShowMessage(Cp949("일부 파일을 저장하지 못했습니다. 디스크 공간과 쓰기 권한을 확인한 뒤 다시 백업하세요."));
   if (run.filesMissing > 0) run.view.ShowMessage(MissingFilesSentence(run.filesMissing));
+  if (!run.listCutShort.empty()) {
+    run.view.ShowMessage(run.listCutShort);
+    return run.writeFailed ? RunEnd::WriteFailed : RunEnd::ListCutShort;
+  }
   if (run.vars.nListPage < 2) {
     run.view.ShowMessage(Cp949("블로그는 있으나, 아직 사용되지 않은 블로그입니다."));
     return run.writeFailed ? RunEnd::WriteFailed : RunEnd::Unused;
   }
-  if (run.view.AskYesNo(Cp949("백업이 완료되었습니다. 백업된 내용을 보시겠습니까?")))
+  // An archive with a file missing is not offered as complete.
+  if (!run.writeFailed && run.view.AskYesNo(Cp949("백업이 완료되었습니다. 백업된 내용을 보시겠습니까?")))
     OpenInBrowser(NativePath(job.m_strBackupDir + "\\index.html").string());
   if (run.writeFailed) return RunEnd::WriteFailed;
   return run.filesMissing > 0 ? RunEnd::FilesMissing : RunEnd::Completed;

@@ -18,7 +18,7 @@ constexpr int kCommentListTries = 3;
 Text FetchCommentList(const BackupJob& job, const Text& url, FetchReply& reply) {
   RunSettings::Duration pause = job.m_settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
-    Text list = FetchPage(job.m_inet, url, job.m_settings, &reply);
+    Text list = FetchPage(job.m_inet, url, job.m_settings, &reply, &job.m_bStopRequested);
     const bool busy = reply.status == 429 || reply.status >= 500;
     if ((!list.empty() && !busy) || attempt >= kCommentListTries || !job.PauseUnlessStopped(pause))
       return list;
@@ -46,9 +46,10 @@ void SaveCommentPages(BackupRun& run, Text& text, int n) {
     Text comment = FetchCommentList(run.job, CommentListUrl(run.job.m_strBlogId, link), reply);
     const CommentPageFile file = CommentPageFileOf(run.job.m_strBackupDir, link);
     hiddenLinks += "<a href='" + file.link + "'></a>";
-    // A list the service could not give this time must not replace the one an earlier run saved.
+    // A list the service could not give this time must not replace the one an earlier run saved,
+    // and one cut short by a stop is no list at all.
     const bool fetched = !comment.empty() && reply.status == 200;
-    if (!fetched && FileExists(file.path)) continue;
+    if (!fetched && (FileExists(file.path) || run.job.m_bStopRequested)) continue;
     RewriteCommentPage(comment, link.kind);
     LocaliseCommentIcons(run, comment, n);
     comment +=

@@ -1,6 +1,7 @@
 #include "archiver/media.hpp"
 
 #include "archiver/relink.hpp"
+#include "archiver/safe_file_name.hpp"
 #include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
@@ -17,13 +18,25 @@ Text PageLink(const Text& link, LinkForm form) {
   return form == LinkForm::FromCommentFolder ? "../" + slashed : slashed;
 }
 
+// Different URLs can give one local name: ".../a/b.jpg" and ".../ab.jpg" both give images\1ab.jpg.
+// The first URL of the run keeps the name, which every URL that meets no other keeps as before;
+// a later one has a tag made from its whole URL put before the extension.
+Text DistinctLocalName(BackupRun& run, const Text& url, const Text& localName) {
+  const auto [entry, added] = run.mediaUrlOfName.try_emplace(localName, url);
+  if (added || entry->second == url) return localName;
+  const Text tagged = TaggedFileName(localName, url);
+  run.mediaUrlOfName.try_emplace(tagged, url);
+  return tagged;
+}
+
 }  // namespace
 
 void DownloadAndRelink(BackupRun& run, MediaList& list, Text& text, LinkForm form, Pause pause) {
   std::vector<Text> links;
   links.reserve(list.urls.size());
   for (size_t i = 0; i < list.urls.size(); ++i) {
-    const MediaTarget target = TargetOf(run.job.m_strBackupDir, list.localNames[i]);
+    const MediaTarget target =
+        TargetOf(run.job.m_strBackupDir, DistinctLocalName(run, list.urls[i], list.localNames[i]));
     // A file from an earlier page, comment page or run is kept as it is.
     if (!FileExists(target.path) &&
         DownloadFile(run.job, run.view, list.urls[i], target.path, pause) != kDownloadOk)
@@ -38,10 +51,14 @@ void DownloadAndRelink(BackupRun& run, MediaList& list, Text& text, LinkForm for
 
 void LocaliseLayoutImages(BackupRun& run) {
   run.view.SetStatusText(Cp949("기본 레이아웃 전송중.."));
-  for (const char* name : {"bg_dot.gif", "bg_dot01.gif", "ico_disk.gif", "ico_n.gif", "btn_addmypaper.gif"})
-    if (DownloadFile(run.job, run.view, Text(LAYOUT_IMAGE_PREFIX) + name,
-                     run.job.m_strBackupDir + "\\images\\" + name, Pause::Skip) != kDownloadOk)
+  for (const char* name : {"bg_dot.gif", "bg_dot01.gif", "ico_disk.gif", "ico_n.gif", "btn_addmypaper.gif"}) {
+    const Text url = Text(LAYOUT_IMAGE_PREFIX) + name;
+    // A post image may clean to the same name, and must not take the layout's.
+    run.mediaUrlOfName.try_emplace(Text("images\\") + name, url);
+    if (DownloadFile(run.job, run.view, url, run.job.m_strBackupDir + "\\images\\" + name, Pause::Skip) !=
+        kDownloadOk)
       ++run.filesMissing;
+  }
 }
 
 void LocalisePageFiles(BackupRun& run, Text& text, int n) {

@@ -93,4 +93,17 @@ void CollectPostDates(RunVariables& vars, const Text& text, int n) {
     vars.strOldestDate = Mid(text, dateStart + Length(kDateStart), kDateLength);
 }
 
+PagePosts PostsOfPage(const Text& text) {
+  PagePosts posts;
+  for (int title = Find(text, kTitleStart); title >= 0; title = Find(text, kTitleStart, title + 1)) {
+    const int date = Find(text, kDateStart, title);
+    const int titleFrom = title + Length(kTitleStart);
+    const int titleEnd = Find(text, kTitleEnd, titleFrom);
+    posts.titlesAndDates += Mid(text, titleFrom, titleEnd < 0 ? 0 : titleEnd - titleFrom) + "\t" +
+                            (date < 0 ? Text() : Mid(text, date + Length(kDateStart), kDateLength)) + "\n";
+    ++posts.count;
+  }
+  return posts;
+}
+
 }  // namespace plimo

@@ -12,4 +12,12 @@ Text AnalyseListPage(BackupRun& run, const Text& text, int n);
 
 void CollectPostDates(RunVariables& vars, const Text& text, int n);
 
+// The posts of a list page as one text, title and date of each in page order: two pages that show
+// the same posts give the same text. Empty for a page without a post.
+struct PagePosts {
+  Text titlesAndDates;
+  int count = 0;
+};
+PagePosts PostsOfPage(const Text& text);
+
 }  // namespace plimo

@@ -103,4 +103,9 @@ SafeFileName MakeSafeFileName(const Text& original) {
   return {stem + tag + extension, false};
 }
 
+Text TaggedFileName(const Text& name, const Text& origin) {
+  const size_t extensionStart = ExtensionStart(name);
+  return name.substr(0, extensionStart) + HashTag(origin) + name.substr(extensionStart);
+}
+
 }  // namespace plimo

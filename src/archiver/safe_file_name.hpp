@@ -20,4 +20,8 @@ inline constexpr size_t kLongestFileName = 200;
 
 SafeFileName MakeSafeFileName(const Text& original);
 
+// name with a tag made from origin before its extension: one name told apart from another that
+// came from a different origin.
+Text TaggedFileName(const Text& name, const Text& origin);
+
 }  // namespace plimo

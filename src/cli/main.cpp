@@ -75,9 +75,9 @@ int ExitStatusOf(plimo::RunEnd end) {
     case plimo::RunEnd::NotFound:
     case plimo::RunEnd::NotRegistered: return kBlogMissing;
     case plimo::RunEnd::WriteFailed: return kArchiveUnwritable;
-    case plimo::RunEnd::PagesUnavailable: return kServiceFailing;
-    case plimo::RunEnd::FilesMissing:
-      return kFilesMissing;
+    case plimo::RunEnd::PagesUnavailable:
+    case plimo::RunEnd::ListCutShort: return kServiceFailing;
+    case plimo::RunEnd::FilesMissing: return kFilesMissing;
     case plimo::RunEnd::Stopped:
     case plimo::RunEnd::None: return kStopped;
   }
@@ -190,6 +190,8 @@ int main(int argc, char** argv) {
   runningJob = &job;
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
+  // A closed terminal or session is a stop too: the page is finished and no temporary file stays.
+  std::signal(SIGHUP, OnInterrupt);
 
   std::thread worker;
   const plimo::StartResult started = plimo::OnStartBackup(job, view, worker);

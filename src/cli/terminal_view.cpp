@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "cli/terminal_text.hpp"
 #include "platform/codepage.hpp"
 
 namespace plimo::cli {
@@ -57,6 +58,11 @@ bool OpensAPage(const std::string& status) {
   return status.find("페이지 백업중...(페이지 분석)") != std::string::npos;
 }
 
+// Whatever the run shows may quote the service: page titles, URLs, messages.
+std::string Shown(const Text& text, LineBreaks lineBreaks) {
+  return PrintableOnTerminal(Cp949ToUtf8Lossy(text), lineBreaks);
+}
+
 bool WorthALine(const std::string& status) {
   return status.rfind("실패: ", 0) == 0;
 }
@@ -80,7 +86,7 @@ void RestoreTerminalTitle() {
 
 void TerminalView::SetStatusText(const Text& text) {
   std::lock_guard lock(mutex_);
-  status_ = Cp949ToUtf8Lossy(text);
+  status_ = Shown(text, LineBreaks::AsSpaces);
   if (IsFinalStatus(status_) && progress_ != Progress::Quiet) finalStatus_ = status_;
   if (progress_ == Progress::Lines) {
     if (OpensAPage(status_) && status_ != lastPrintedPage_) {
@@ -114,7 +120,7 @@ void TerminalView::ShowFileProgress(bool visible) {
 void TerminalView::SetCaptionText(const Text& text) {
   if (progress_ != Progress::Live) return;
   std::lock_guard lock(mutex_);
-  std::cerr << "\033]0;" << Cp949ToUtf8Lossy(text) << "\007" << std::flush;
+  std::cerr << "\033]0;" << Shown(text, LineBreaks::AsSpaces) << "\007" << std::flush;
 }
 
 void TerminalView::EnableBackupButton(bool) {}
@@ -130,11 +136,11 @@ bool TerminalView::AskYesNo(const Text& question) {
     PrintLine(Cp949ToUtf8Lossy(question) + (openArchive_ == OpenArchive::Yes ? " 예" : " 아니요"));
     return openArchive_ == OpenArchive::Yes;
   }
-  return AskOnTerminal(Cp949ToUtf8Lossy(question) + " [y/N] ", false);
+  return AskOnTerminal(Shown(question, LineBreaks::Keep) + " [y/N] ", false);
 }
 
 bool TerminalView::AskRetry(const Text& message) {
-  const std::string text = Cp949ToUtf8Lossy(message);
+  const std::string text = Shown(message, LineBreaks::Keep);
   if (::isatty(STDIN_FILENO)) return AskOnTerminal(text + " 다시 시도할까요? [Y/n] ", true);
   PrintLine(text);
   std::lock_guard lock(mutex_);
@@ -172,7 +178,7 @@ void TerminalView::RemoveMadeFoldersLeftEmpty() {
 
 void TerminalView::PrintLine(const std::string& utf8) {
   std::lock_guard lock(mutex_);
-  PrintLineLocked(utf8);
+  PrintLineLocked(PrintableOnTerminal(utf8, LineBreaks::Keep));
 }
 
 void TerminalView::Finish() {

@@ -33,7 +33,7 @@ class TerminalView : public JobView {
   std::optional<Text> AskName() override;
   std::optional<std::string> AskFolder() override;
 
-  // A line of our own (UTF-8), printed above the live line.
+  // A line (UTF-8) printed above the live line, as characters only: it may quote the service.
   void PrintLine(const std::string& utf8);
   // Leaves the terminal with the live line gone, the final status printed and the title restored.
   void Finish();

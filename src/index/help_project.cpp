@@ -30,10 +30,19 @@ constexpr const char* kPostEntry =
 constexpr const char* kCategoryClosing = "\t</UL>";
 constexpr const char* kContentsTail = "</UL></BODY></HTML>";
 
+// The help compiler reads both files line by line: a line break from the service's text would start
+// a line of its own, such as another output file or a file to take into the book.
+Text OnOneLine(const Text& text) {
+  Text line = text;
+  for (char& byte : line)
+    if (byte == '\r' || byte == '\n') byte = ' ';
+  return line;
+}
+
 // Names are HTML text of the service's pages and go into a quoted attribute as they stand, except for
 // a double quote, which would end the attribute and cut the name short.
 Text AttributeValue(const Text& name) {
-  Text value = name;
+  Text value = OnOneLine(name);
   Replace(value, "\"", "&quot;");
   return value;
 }
@@ -58,8 +67,8 @@ Text Contents(const CollectedPosts& posts) {
 
 bool WriteHelpProject(const Text& backupDir, const CollectedPosts& posts, const Text& blogTitle) {
   const Text folder = backupDir + "\\";
-  const bool projectWritten =
-      WriteTextFile(folder + Cp949("블로그.hhp"), Format(Cp949(kProject), blogTitle), WriteMode::Create);
+  const bool projectWritten = WriteTextFile(folder + Cp949("블로그.hhp"),
+                                            Format(Cp949(kProject), OnOneLine(blogTitle)), WriteMode::Create);
   const bool contentsWritten =
       WriteTextFile(folder + Cp949("블로그.hhc"), Contents(posts), WriteMode::Create);
   return projectWritten && contentsWritten;

@@ -73,8 +73,8 @@ Text MissingFilesSentence(int count) {
 
 void WriteIndexHeader(BackupRun& run) {
   const BackupJob& job = run.job;
-  const std::optional<Text> title =
-      FindBlogTitle(FetchPage(job.m_inet, HomePageUrl(job.m_strBlogId), job.m_settings));
+  const std::optional<Text> title = FindBlogTitle(
+      FetchPage(job.m_inet, HomePageUrl(job.m_strBlogId), job.m_settings, nullptr, &job.m_bStopRequested));
   if (!title) {
     KeepEarlierHeader(run);
     return;
@@ -102,7 +102,11 @@ void FinishArchive(BackupRun& run) {
   // The count comes from the blog's main page; where it could not be read there, the posts this
   // run found are the better answer than none.
   if (figures.postTotal <= 0) figures.postTotal = run.vars.nPostsFound;
-  if (!WriteTextFile(job.m_strBackupDir + "\\index.html", FormatStatistics(figures), WriteMode::Append))
+  // The header and the statistics are written together under a temporary name and take the
+  // index's name only whole: a full disk leaves the earlier index, never one cut short.
+  const Text indexPath = job.m_strBackupDir + "\\index.html";
+  const Text header = ReadWholeFile(indexPath).value_or(Text());
+  if (!WriteTextFile(indexPath, header + FormatStatistics(figures), WriteMode::Create))
     run.writeFailed = true;
 }
 

@@ -26,6 +26,24 @@ bool CreateArchiveFolder(BackupJob& job, const Text& folder) {
   return true;
 }
 
+constexpr const char* kArchiveSubfolders[] = {"\\images", "\\files", "\\comment", "\\avicon"};
+
+// The entries of an earlier archive that the run writes into or adds to in place, as they stand:
+// a symbolic link among them would take the run's files outside the archive, and a FIFO would hold
+// it up. Their names, shown as a person knows them; empty when all are as the run left them.
+Text PlantedEntries(const Text& backupDir) {
+  Text planted;
+  const auto check = [&](const Text& path, EntryKind expected) {
+    const EntryKind kind = KindOf(path);
+    if (kind != EntryKind::Missing && kind != expected) planted += "\r\n" + DisplayPath(path);
+  };
+  check(backupDir, EntryKind::Folder);
+  for (const char* subfolder : kArchiveSubfolders) check(backupDir + subfolder, EntryKind::Folder);
+  for (const Text& file : {Text("\\index.html"), Cp949("\\에러정보.txt")})
+    check(backupDir + file, EntryKind::RegularFile);
+  return planted;
+}
+
 // The archive folder and its four subfolders; false when any of them is not there afterwards.
 // A run that was killed into the same folder left its half-written files under temporary names:
 // they are cleared away, since the new run writes every such file again.
@@ -34,7 +52,7 @@ bool CreateArchiveFolders(BackupJob& job) {
   job.m_arrCreatedFolders.clear();
   bool created = CreateArchiveFolder(job, backupDir);
   RemoveAbandonedPendingFiles(backupDir);
-  for (const char* subfolder : {"\\images", "\\files", "\\comment", "\\avicon"}) {
+  for (const char* subfolder : kArchiveSubfolders) {
     created = CreateArchiveFolder(job, backupDir + subfolder) && created;
     RemoveAbandonedPendingFiles(backupDir + subfolder);
   }
@@ -80,6 +98,13 @@ StartResult OnStartBackup(BackupJob& job, JobView& view, std::thread& worker) {
     return StartResult::FolderRefused;
   }
   job.m_strBackupDir = *chosen + Cp949("\\블로그백업");
+  if (const Text planted = PlantedEntries(job.m_strBackupDir); !planted.empty()) {
+    view.ShowMessage(
+        Cp949("백업 폴더에 다른 곳을 가리키는 링크나 일반 파일이 아닌 항목이 있어 백업하지 않습니다. "
+              "지운 뒤 다시 백업하세요.") +
+        planted);
+    return StartResult::FolderNotCreated;
+  }
   if (!CreateArchiveFolders(job) || !WriteStyleSheet(job.m_strBackupDir)) {
     RemoveFoldersLeftEmpty(job.m_arrCreatedFolders);
     view.ShowMessage(DisplayPath(job.m_strBackupDir) + Cp949(" 폴더를 만들거나 쓸 수 없습니다. 쓰기 권한과 디스크 공간을 확인하세요."));

@@ -16,7 +16,8 @@ enum class StartResult {
   LoginFailed,         // the view was told
   ServiceUnreachable,  // the login got no answer or the service's error; the view was told
   FolderRefused,       // the folder's name cannot be held in the archive's code page; the view was told
-  FolderNotCreated,    // the archive folder does not exist after the attempt; the view was told
+  FolderNotCreated,    // the archive folder does not exist after the attempt, or holds a planted link
+                       // or FIFO; the view was told
 };
 
 // On Started, worker runs BackupThreadProc on job and view; the caller joins it.

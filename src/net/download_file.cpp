@@ -50,6 +50,12 @@ int ResultOf(TransferEnd end) {
       return kDownloadCannotWrite;
     case TransferEnd::NoAnswer:
       return kDownloadNoAnswer;
+    case TransferEnd::TooLarge:
+      return kDownloadTooLarge;
+    case TransferEnd::Overdue:
+      return kDownloadOverdue;
+    case TransferEnd::Refused:
+      return kDownloadRefused;
   }
   return kDownloadNoStatus;
 }
@@ -89,6 +95,9 @@ int DownloadFile(BackupJob& job, JobView& view, const Text& url, const Text& loc
     view.SetStatusText(Cp949("실패: ") + url);
     std::this_thread::sleep_for(job.m_settings.pauseAfterTimeout);
   }
+  // What the service sent could not be kept, whatever it would have been.
+  if (end == TransferEnd::TooLarge || end == TransferEnd::Overdue || end == TransferEnd::Refused)
+    view.SetStatusText(Cp949("실패: ") + url);
   if (end != TransferEnd::Complete) LogMissingFile(job.m_strBackupDir, url, localPath);
   if (end == TransferEnd::Complete && pause == Pause::AfterDownload) {
     // Spares the service between the many images of a list page.

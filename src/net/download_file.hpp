@@ -18,6 +18,9 @@ enum DownloadResult : int {
   kDownloadCannotCreate = -8,
   kDownloadReadFailedOrStopped = -9,
   kDownloadCannotWrite = -10,
+  kDownloadTooLarge = -11,
+  kDownloadOverdue = -12,
+  kDownloadRefused = -13,
   kDownloadNoAnswer = -100,
 };
 

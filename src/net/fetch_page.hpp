@@ -1,6 +1,9 @@
 // Fetching a page as text in memory.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "net/internet_session.hpp"
 #include "text/text.hpp"
 
@@ -28,9 +31,11 @@ struct FetchReply {
 Text NormaliseLineEnds(const Text& body);
 
 // The reply body with every CR removed and every line, the last included, ended by CR LF. The
-// empty text when the URL has no scheme, cannot be opened, the body is empty or breaks off
-// half-way. The status is not looked at; a caller that cares passes a FetchReply.
+// empty text when the URL has no scheme, is no permitted target, cannot be opened, the body is
+// empty, breaks off half-way, outgrows the settings' page bound or deadline, a redirect leads
+// elsewhere, or a stop is requested. The status is not looked at; a caller that cares passes a
+// FetchReply.
 Text FetchPage(const InternetSession& session, const Text& url, const RunSettings& settings,
-               FetchReply* reply = nullptr);
+               FetchReply* reply = nullptr, const std::atomic<int32_t>* stopRequested = nullptr);
 
 }  // namespace plimo

@@ -2,12 +2,15 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "net/permitted_target.hpp"
 #include "net/reply_headers.hpp"
 #include "net/sliced_perform.hpp"
 #include "platform/files.hpp"
@@ -44,17 +47,20 @@ class Transfer {
   const std::atomic<int32_t>& stopRequested_;
   const TransferProgress& progress_;
 
+  CURL* request_ = nullptr;
   std::chrono::steady_clock::time_point start_;
   ReplyHeaders headers_;
   bool answered_ = false;
   std::unique_ptr<PendingFile> file_;
   std::string pending_;
   uint64_t received_ = 0;
+  uint64_t largestFile_ = 0;
   // Set by a callback that ends the transfer, so that the reason survives libcurl's own code.
   std::optional<TransferEnd> end_;
 };
 
 TransferEnd Transfer::Run(CURL* request) {
+  request_ = request;
   curl_easy_setopt(request, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
   curl_easy_setopt(request, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(request, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
@@ -64,6 +70,7 @@ TransferEnd Transfer::Run(CURL* request) {
   curl_easy_setopt(request, CURLOPT_NOPROGRESS, 0L);
   // The file is saved as served, so the Content-Length counts the bytes that are written.
   curl_easy_setopt(request, CURLOPT_ACCEPT_ENCODING, nullptr);
+  curl_easy_setopt(request, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.fileDeadline.count()));
 
   progress_.requesting();
   start_ = std::chrono::steady_clock::now();
@@ -75,7 +82,14 @@ TransferEnd Transfer::Run(CURL* request) {
 
 size_t Transfer::OnHeader(char* bytes, size_t size, size_t count, void* self) {
   Transfer& transfer = *static_cast<Transfer*>(self);
-  if (!transfer.headers_.Take(std::string_view(bytes, size * count))) return size * count;
+  const bool finalComplete = transfer.headers_.Take(std::string_view(bytes, size * count));
+  if (const std::optional<std::string> location = transfer.headers_.FollowedLocation()) {
+    if (!IsPermittedRedirect(transfer.request_, *location)) {
+      transfer.end_ = TransferEnd::Refused;
+      return 0;
+    }
+  }
+  if (!finalComplete) return size * count;
   transfer.answered_ = true;
   return transfer.OpenFileForFinalReply() ? size * count : 0;
 }
@@ -92,6 +106,8 @@ bool Transfer::OpenFileForFinalReply() {
     end_ = TransferEnd::CannotCreate;
     return false;
   }
+  // A file that would leave the disk full is no more use than one cut short.
+  largestFile_ = std::min(settings_.largestFileBytes, FreeSpaceBeside(localPath_).value_or(UINT64_MAX));
   progress_.receiving();
   return true;
 }
@@ -127,6 +143,10 @@ bool Transfer::WritePiece(size_t count) {
     end_ = TransferEnd::StoppedOrReadFailed;
     return false;
   }
+  if (count > largestFile_ - received_) {
+    end_ = TransferEnd::TooLarge;
+    return false;
+  }
   if (!file_->Write(pending_.data(), count)) {
     end_ = TransferEnd::CannotWrite;
     return false;
@@ -157,7 +177,8 @@ TransferEnd Transfer::Finish() {
 }
 
 TransferEnd Transfer::EndOfFailedRequest(CURLcode result) const {
-  if (answered_) return TransferEnd::StoppedOrReadFailed;
+  if (answered_)
+    return result == CURLE_OPERATION_TIMEDOUT ? TransferEnd::Overdue : TransferEnd::StoppedOrReadFailed;
   switch (result) {
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -180,6 +201,7 @@ TransferEnd Transfer::EndOfFailedRequest(CURLcode result) const {
 TransferEnd TransferFile(const InternetSession& session, const Text& requestUrl, const Text& localPath,
                          const RunSettings& settings, const std::atomic<int32_t>& stopRequested,
                          const TransferProgress& progress) {
+  if (!IsPermittedTarget(requestUrl)) return TransferEnd::Refused;
   InternetSession::Handle request = session.NewRequest(requestUrl, settings);
   if (!request) return TransferEnd::NoConnection;
   return Transfer(localPath, settings, stopRequested, progress).Run(request.get());

@@ -23,6 +23,9 @@ enum class TransferEnd {
   NoAnswer,             // no answer within the bound
   StoppedOrReadFailed,  // a stop, or a body that broke off
   CannotWrite,
+  TooLarge,  // the body outgrew the bound on a file or the free space of the disk
+  Overdue,   // the body was still arriving at the deadline
+  Refused,   // the URL, or a redirect, leads somewhere other than the service
 };
 
 // What the transfer tells its caller as it goes.

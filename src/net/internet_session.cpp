@@ -66,8 +66,10 @@ InternetSession::Handle InternetSession::NewRequest(const Text& url, const RunSe
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
                    static_cast<long>(std::chrono::ceil<std::chrono::seconds>(settings.stallBound).count()));
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // Every address of the service is plain HTTP, and plain HTTP always takes the proxy of http_proxy:
+  // an https request would go direct or through another proxy, at a host the reply chose.
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
   return handle;
 }
 

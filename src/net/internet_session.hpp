@@ -19,8 +19,8 @@ class InternetSession {
   InternetSession(const InternetSession&) = delete;
   InternetSession& operator=(const InternetSession&) = delete;
 
-  // A new request handle that shares this session's cookies and DNS cache, follows redirects,
-  // takes its proxy from the environment, sends the application title as its user agent, accepts
+  // A new request handle that shares this session's cookies and DNS cache, speaks plain HTTP only, follows
+  // redirects, takes its proxy from the environment, sends the application title as its user agent, accepts
   // compressed replies and gives up on a connection that never opens or a body that stalls.
   struct HandleCloser {
     void operator()(CURL* handle) const;

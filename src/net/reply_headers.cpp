@@ -50,12 +50,13 @@ bool ReplyHeaders::Take(std::string_view line) {
   if (line.empty()) {
     // Informational replies come before the real one; a redirect with somewhere to go is followed.
     const bool informational = status_ < 200;
-    const bool followed = status_ >= 300 && status_ < 400 && hasLocation_;
+    const bool followed = status_ >= 300 && status_ < 400 && !location_.empty();
     finalComplete_ = status_ != 0 && !informational && !followed;
+    redirectComplete_ = followed;
     return finalComplete_;
   }
   if (std::optional<std::string_view> value = HeaderValue(line, "Location")) {
-    hasLocation_ = !value->empty();
+    location_ = std::string(*value);
   } else if (std::optional<std::string_view> length = HeaderValue(line, "Content-Length")) {
     contentLength_ = WholeNumber<uint64_t>(*length);
   } else if (std::optional<std::string_view> retry = HeaderValue(line, "Retry-After")) {
@@ -70,6 +71,11 @@ void ReplyHeaders::StartReply(std::string_view statusLine) {
   if (space == std::string_view::npos) return;
   std::string_view rest = statusLine.substr(space + 1);
   status_ = WholeNumber<long>(Trimmed(rest.substr(0, rest.find(' ')))).value_or(0);
+}
+
+std::optional<std::string> ReplyHeaders::FollowedLocation() const {
+  if (!redirectComplete_) return std::nullopt;
+  return location_;
 }
 
 int ReplyHeaders::RetryAfterSeconds(std::time_t now) const {

@@ -20,6 +20,9 @@ class ReplyHeaders {
   // Of the latest reply; 0 before any status line.
   long Status() const { return status_; }
   std::optional<uint64_t> ContentLength() const { return contentLength_; }
+  // The Location of a redirect whose headers are complete and that the client is about to follow;
+  // nothing otherwise. The moment to judge where it leads.
+  std::optional<std::string> FollowedLocation() const;
   // Retry-After as seconds from now (a date in the past gives 0); -1 when absent or unreadable.
   int RetryAfterSeconds(std::time_t now) const;
 
@@ -27,7 +30,8 @@ class ReplyHeaders {
   void StartReply(std::string_view statusLine);
 
   long status_ = 0;
-  bool hasLocation_ = false;
+  std::string location_;
+  bool redirectComplete_ = false;
   bool finalComplete_ = false;
   std::optional<uint64_t> contentLength_;
   std::optional<std::string> retryAfter_;

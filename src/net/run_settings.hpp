@@ -1,7 +1,9 @@
-// The time bounds and pauses of a run. The defaults are the program's; tests shorten them.
+// The time and size bounds and the pauses of a run. The defaults are the program's; tests shorten them.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 
 namespace plimo {
 
@@ -21,6 +23,25 @@ struct RunSettings {
   Duration firstRetryPause{1000};
   Duration longestRetryPause{30000};
   int listPageTries{8};
+
+  // Whatever the service sends is bounded, so that a broken or hostile reply ends as a failed
+  // request rather than exhausting memory, disk or patience.
+  //
+  // A page is decoded whole in memory. The largest real pages, list pages of thirty posts with
+  // their scripts, are a few hundred kilobytes; 16 MB is fifty times that and keeps the run's
+  // memory, with the page's converted copies, far below what a desktop can spare. The bound counts
+  // decoded bytes, so it also bounds what a compression bomb can expand to.
+  size_t largestPageBytes{16 * 1024 * 1024};
+  // A media file goes to disk in pieces; it is bounded all the same, so that an endless body cannot
+  // fill the disk. No blog attachment comes near 2 GB, and a file that outgrows the free space of
+  // the disk could never be kept anyway.
+  uint64_t largestFileBytes{2ULL * 1024 * 1024 * 1024};
+  // A body that trickles a few bytes at a time never meets the stall bound. A page at its size
+  // bound still arrives within the minute at 300 KB/s, a real one at a few kilobytes a second.
+  Duration pageDeadline{60000};
+  // A file at its size bound needs a little over 1 MB/s to arrive within the half hour; the
+  // attachments of a blog are a thousandth of that size.
+  Duration fileDeadline{30 * 60 * 1000};
 };
 
 }  // namespace plimo

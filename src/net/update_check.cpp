@@ -24,11 +24,18 @@ std::optional<Text> ReadUpdateLink(const Text& versionText) {
   Text link = Right(versionText, static_cast<int>(versionText.size()) - second - 1);
   link = link.substr(0, link.find_first_of("\r\n"));
   if (!StartsWith(link, "http://") && !StartsWith(link, "https://")) return std::nullopt;
+  // A control byte or a blank is no part of an address, and would reach a terminal or a browser's
+  // command line as something else.
+  for (unsigned char byte : link)
+    if (byte <= ' ' || byte == 0x7F) return std::nullopt;
   return link;
 }
 
 std::optional<Text> CheckForUpdate(const InternetSession& session) {
-  return ReadUpdateLink(FetchPage(session, VersionTextUrl(), RunSettings{}));
+  RunSettings settings;
+  // The text is one short line; anything longer is not it.
+  settings.largestPageBytes = kLargestVersionTextBytes;
+  return ReadUpdateLink(FetchPage(session, VersionTextUrl(), settings));
 }
 
 }  // namespace plimo

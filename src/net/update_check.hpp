@@ -10,9 +10,11 @@
 namespace plimo {
 
 inline constexpr int kBuildNumber = 33;
+// "PB|<build>|<link>" and a line end: a kilobyte is room for any link worth following.
+inline constexpr size_t kLargestVersionTextBytes = 4096;
 
 // The link to a newer build when the version text announces one, cut at its first line break
-// and only when it is an http:// or https:// URL; nothing otherwise.
+// and only when it is an http:// or https:// URL without blanks or control bytes; nothing otherwise.
 std::optional<Text> ReadUpdateLink(const Text& versionText);
 
 // Fetches the version text and returns ReadUpdateLink of it. Silent on every failure.

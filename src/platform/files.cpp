@@ -1,6 +1,8 @@
 #include "platform/files.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -52,7 +54,33 @@ std::optional<pid_t> WriterOf(const std::string& name) {
   return pid;
 }
 
-bool IsGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+// A descriptor of the file at path itself: a symbolic link there fails the open, and a FIFO does
+// not hold it up; anything but a regular file is closed again and refused.
+int OpenRegularFile(const Text& path, int flags) {
+  const int descriptor = ::open(NativePath(path).c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (descriptor < 0) return -1;
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
+bool WriteAll(int descriptor, const Text& bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    written += static_cast<size_t>(count);
+  }
+  return true;
+}
+
+bool IsGone(pid_t pid) {
+  return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
 
 }  // namespace
 
@@ -103,23 +131,41 @@ bool WriteTextFile(const Text& path, const Text& text, WriteMode mode) {
     std::unique_ptr<PendingFile> file = PendingFile::Create(path);
     return file && file->Write(bytes.data(), bytes.size()) && file->Commit();
   }
-  std::FILE* file = std::fopen(NativePath(path).c_str(), "ab");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+  const int descriptor = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT);
+  if (descriptor < 0) return false;
+  const bool written = WriteAll(descriptor, bytes);
+  return ::close(descriptor) == 0 && written;
 }
 
 std::optional<Text> ReadWholeFile(const Text& path) {
-  std::FILE* file = std::fopen(NativePath(path).c_str(), "rb");
-  if (!file) return std::nullopt;
+  const int descriptor = OpenRegularFile(path, O_RDONLY);
+  if (descriptor < 0) return std::nullopt;
   Text bytes;
   char buffer[65536];
-  size_t count = 0;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, count);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::nullopt;
+  ssize_t count = 0;
+  while ((count = ::read(descriptor, buffer, sizeof buffer)) != 0) {
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) break;
+    bytes.append(buffer, static_cast<size_t>(count));
+  }
+  ::close(descriptor);
+  if (count < 0) return std::nullopt;
   return bytes;
+}
+
+EntryKind KindOf(const Text& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(NativePath(path), error);
+  switch (status.type()) {
+    case std::filesystem::file_type::not_found:
+      return EntryKind::Missing;
+    case std::filesystem::file_type::regular:
+      return EntryKind::RegularFile;
+    case std::filesystem::file_type::directory:
+      return EntryKind::Folder;
+    default:
+      return error ? EntryKind::Missing : EntryKind::Other;
+  }
 }
 
 bool CreateFolder(const Text& path) {
@@ -127,6 +173,13 @@ bool CreateFolder(const Text& path) {
   const std::filesystem::path native = NativePath(path);
   std::filesystem::create_directory(native, error);
   return std::filesystem::is_directory(native, error);
+}
+
+std::optional<uint64_t> FreeSpaceBeside(const Text& path) {
+  std::error_code error;
+  const std::filesystem::space_info space = std::filesystem::space(NativePath(path).parent_path(), error);
+  if (error) return std::nullopt;
+  return space.available;
 }
 
 bool FileExists(const Text& path) {

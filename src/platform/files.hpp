@@ -2,6 +2,7 @@
 // UTF-8 paths with '/' only here.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -32,14 +33,24 @@ enum class WriteMode { Create, Append };
 
 // Writes text with the CR LF rule. Create replaces the file whole through a temporary name, so
 // that the old or the new file is there, never a half-written one; Append adds at the end and
-// creates a missing file.
+// creates a missing file. Neither ever writes through a symbolic link or into anything but a
+// regular file, and neither waits on a FIFO.
 bool WriteTextFile(const Text& path, const Text& text, WriteMode mode);
 
-// The whole file; nothing when it cannot be read.
+// The whole file; nothing when it cannot be read or is no regular file of its own (a symbolic
+// link, a FIFO, a device).
 std::optional<Text> ReadWholeFile(const Text& path);
+
+// What stands at path itself, a symbolic link not followed.
+enum class EntryKind { Missing, RegularFile, Folder, Other };
+EntryKind KindOf(const Text& path);
 
 // Creates one folder; true when the folder exists afterwards (also when it was already there).
 bool CreateFolder(const Text& path);
+
+// The bytes that an unprivileged writer may still put on the disk that holds path's folder;
+// nothing when that cannot be told.
+std::optional<uint64_t> FreeSpaceBeside(const Text& path);
 
 bool FileExists(const Text& path);
 bool FolderExists(const Text& path);

@@ -50,7 +50,10 @@ class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
     ::unsetenv("PLIMO_PASSWORD");
-    sim.AddBlog({"blogger", "secret", "시험 블로그", sim::BlogKind::Normal,
+    sim.AddBlog({"blogger",
+                 "secret",
+                 "시험 블로그",
+                 sim::BlogKind::Normal,
                  {.listPages = 1, .postsPerPage = 1, .imagesPerPost = 1, .attachmentsPerPost = 0}});
     proxy = sim.Start();
   }
@@ -63,6 +66,20 @@ class CommandLine : public ::testing::Test {
                                              "no_proxy=", "NO_PROXY="};
     fullEnvironment.insert(fullEnvironment.end(), environment.begin(), environment.end());
     return std::make_unique<ChildProcess>(PLIMO_BACKUP_PROGRAM, arguments, fullEnvironment, input);
+  }
+
+  // Permissions do not hold root back, so as root the program runs as nobody, with the temporary
+  // folder and the archive open to it.
+  std::unique_ptr<ChildProcess> StartWithoutPrivileges(const std::vector<std::string>& arguments) {
+    if (::geteuid() != 0) return Start(arguments);
+    for (const std::filesystem::path& open : {folder.native(), Archive()})
+      std::filesystem::permissions(open, std::filesystem::perms::all, std::filesystem::perm_options::add);
+    std::vector<std::string> asNobody{"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                      PLIMO_BACKUP_PROGRAM};
+    asNobody.insert(asNobody.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment{"http_proxy=" + proxy,
+                                         "no_proxy=", "NO_PROXY=", "PLIMO_PASSWORD=secret"};
+    return std::make_unique<ChildProcess>("/usr/bin/setpriv", asNobody, environment);
   }
 
   std::vector<std::string> Backup(const std::string& id = "blogger") const {
@@ -129,7 +146,8 @@ TEST_F(CommandLine, ExitStatusTellsHowTheRunEnded) {
   for (const auto& c : cases) {
     auto child = Start(c.arguments, c.environment);
     EXPECT_EQ(child->Wait(60s), c.status) << c.name << "\n" << child->standardError();
-    EXPECT_NE(child->standardError().find(c.message), std::string::npos) << c.name << "\n" << child->standardError();
+    EXPECT_NE(child->standardError().find(c.message), std::string::npos) << c.name << "\n"
+                                                                         << child->standardError();
   }
 }
 
@@ -186,11 +204,15 @@ TEST_F(CommandLine, MissingFilesAreLoggedCountedAndEndTheRunWithStatusSix) {
     sim.ClearFaults();
     if (c.fault) sim.AddFault({.urlPart = image, .kind = *c.fault, .times = -1});
     if (c.imagesUnwritable) {
-      // A folder that refuses every new file, also to root, which permissions would not stop.
-      std::filesystem::create_directories(Archive());
-      std::filesystem::create_directory_symlink("/proc", Archive() / "images");
+      std::filesystem::create_directories(Archive() / "images");
+      std::filesystem::permissions(Archive() / "images", std::filesystem::perms::all,
+                                   std::filesystem::perm_options::remove);
+      std::filesystem::permissions(Archive() / "images", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec |
+                                                             std::filesystem::perms::others_read |
+                                                             std::filesystem::perms::others_exec);
     }
-    auto child = Start(Backup());
+    auto child = c.imagesUnwritable ? StartWithoutPrivileges(Backup()) : Start(Backup());
     ASSERT_EQ(child->Wait(60s), 6) << child->standardError();
     const std::string sentence =
         "파일 " + std::to_string(c.missing) +
@@ -253,7 +275,10 @@ TEST_F(CommandLine, TakesThePasswordFromStandardInput) {
 }
 
 TEST_F(CommandLine, CtrlCFinishesThePageAndStops) {
-  sim.AddBlog({"blogger", "secret", "", sim::BlogKind::Normal,
+  sim.AddBlog({"blogger",
+               "secret",
+               "",
+               sim::BlogKind::Normal,
                {.listPages = 3, .postsPerPage = 2, .imagesPerPost = 2, .attachmentsPerPost = 0}});
   auto child = Start(Backup());
   ASSERT_TRUE(child->WaitForError("2페이지 백업중...(페이지 분석)", 60s)) << child->standardError();

@@ -186,6 +186,23 @@ TEST_F(MediaDownloads, SameImageThreeTimesIsFetchedOnceAndLinkedEverywhere) {
   EXPECT_EQ(StatusCount("서버 부하 최소화중..."), 1) << "the pause follows the one fresh download";
 }
 
+TEST_F(MediaDownloads, UrlsThatCleanToOneNameGetFilesOfTheirOwn) {
+  const Text nested = "http://blogfiles1.plimo.kr/a/b.jpg";
+  const Text flat = "http://blogfiles1.plimo.kr/ab.jpg";
+  Text first = "<img src=\"" + nested + "\">";
+  Text second = "<img src=\"" + flat + "\"><img src=\"" + nested + "\">";
+  LocalisePageFiles(run, first, 1);
+  LocalisePageFiles(run, second, 2);
+  EXPECT_EQ(first, "<img src=\"images/1ab.jpg\">") << "the first URL keeps the name it always had";
+  const size_t tagged = second.find("images/1ab~");
+  ASSERT_NE(tagged, Text::npos) << second;
+  const Text flatLink = second.substr(tagged, second.find('"', tagged) - tagged);
+  EXPECT_TRUE(flatLink.ends_with(".jpg")) << flatLink;
+  EXPECT_EQ(second, "<img src=\"" + flatLink + "\"><img src=\"images/1ab.jpg\">");
+  EXPECT_EQ(Saved("images\\1ab.jpg"), nested);
+  EXPECT_EQ(Saved("images\\" + flatLink.substr(7)), flat);
+}
+
 TEST_F(MediaDownloads, PresentFileIsLinkedWithoutARequest) {
   ASSERT_TRUE(WriteTextFile(job.m_strBackupDir + "\\files\\1old.zip", "kept", WriteMode::Create));
   Text page = "<a href='http://mfiles1.plimo.kr/old.zip'>old.zip</a>";

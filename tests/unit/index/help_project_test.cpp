@@ -72,6 +72,21 @@ TEST_F(HelpProject, TitleEndsTheOptionsAsItWasFound) {
   }
 }
 
+TEST_F(HelpProject, LineBreaksInNamesNeverStartALineOfTheirOwn) {
+  AddCategory(job, "여행\r\n[FILES]", "7");
+  AddPost(job, "글\nDefault topic=x.html", 1, 1, 7);
+  const Text title = Cp949("제목\r\nCompiled file=C:\\Users\\Public\\evil.chm\n[FILES]\r..\\passwords.txt");
+  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, title));
+  EXPECT_TRUE(Project().ends_with("\r\nTitle=제목  Compiled file=C:\\Users\\Public\\evil.chm [FILES] ..\\passwords.txt"
+                                  "\r\n\r\n[INFOTYPES]"))
+      << Project();
+  EXPECT_EQ(Project().find("\nCompiled file=C:"), std::string::npos);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"블로그 스토리", "index.html"}, {"여행  [FILES]", ""}, {"글 Default topic=x.html", "P1.html#1"}};
+  EXPECT_EQ(Entries(Contents()), expected);
+  EXPECT_EQ(Contents().find("\n[FILES]"), std::string::npos);
+}
+
 TEST_F(HelpProject, CategoryMetOnThreePagesIsOneFolderWithItsPostsInReadingOrder) {
   AddCategory(job, "일기", "12");
   AddCategory(job, "여행", "7");

@@ -302,5 +302,37 @@ TEST_F(DownloadFileTest, KeepsItsResultWhenTheErrorLogCannotBeWritten) {
   EXPECT_TRUE(FolderEntries(folder.native()).empty());
 }
 
+TEST_F(DownloadFileTest, WhatCannotBeKeptIsDiscardedAndLogged) {
+  handler = [](const httplib::Request& request, httplib::Response& response) {
+    if (request.target.ends_with("/moved.jpg")) return response.set_redirect("http://127.0.0.1/x.jpg", 302);
+    if (request.target.ends_with("/trickle.jpg")) {
+      return response.set_chunked_content_provider("image/jpeg", [](size_t, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(milliseconds(100));
+        return sink.write("xx", 2);
+      });
+    }
+    response.set_content(kPicture, "image/jpeg");
+  };
+  job.m_settings.largestFileBytes = kPicture.size() - 1;
+  job.m_settings.fileDeadline = milliseconds(600);
+  const struct {
+    const char* name;
+    int result;
+  } cases[] = {
+      {"large.jpg", kDownloadTooLarge},
+      {"trickle.jpg", kDownloadOverdue},
+      {"moved.jpg", kDownloadRefused},
+  };
+  for (const auto& c : cases) {
+    const Text url = Text("http://blogfiles3.plimo.kr/") + c.name;
+    EXPECT_EQ(DownloadFile(job, view, url, LocalPath(c.name), Pause::Skip), c.result) << c.name;
+    EXPECT_NE(ErrorLog().find(url), std::string::npos) << c.name;
+  }
+  EXPECT_EQ(DownloadFile(job, view, "http://127.0.0.1/a.jpg", LocalPath("a.jpg"), Pause::Skip), kDownloadRefused);
+  for (const std::string& name : FolderEntries(folder.native()))
+    EXPECT_EQ(name, "에러정보.txt") << "nothing of what was refused is kept";
+  for (const auto& request : server.Requests()) EXPECT_EQ(request.target.find("127.0.0.1"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace plimo

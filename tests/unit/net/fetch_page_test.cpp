@@ -77,6 +77,77 @@ TEST(FetchPage, GivesEmptyTextWhenNoPageCanBeHad) {
   }
 }
 
+TEST(FetchPage, EndsPagesPastTheirBoundsAsNoPage) {
+  LocalServer server([](httplib::Server& routes) {
+    routes.Get(".*", [](const httplib::Request& request, httplib::Response& response) {
+      if (request.target.ends_with("/fits")) return response.set_content(std::string(1000, 'x'), "text/plain");
+      if (request.target.ends_with("/large")) return response.set_content(std::string(1001, 'x'), "text/plain");
+      // Two bytes every 100 ms for ever: never a stall, never an end.
+      response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return sink.write("xx", 2);
+      });
+    });
+  });
+  ScopedProxy proxy(server.ProxyUrl());
+  InternetSession session;
+  RunSettings settings;
+  settings.largestPageBytes = 1000;
+  settings.pageDeadline = std::chrono::milliseconds(600);
+  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/fits", settings).size(), 1002u);
+  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/large", settings), "") << "one byte past the bound";
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/trickle", settings), "");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << "the deadline ends a trickle";
+
+  settings.pageDeadline = std::chrono::minutes(1);
+  std::atomic<int32_t> stop{0};
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop = 1;
+  });
+  started = std::chrono::steady_clock::now();
+  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/trickle", settings, nullptr, &stop), "");
+  stopper.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "a stop ends it";
+}
+
+TEST(FetchPage, FollowsRedirectsOnlyOverPlainHttpToTheServiceAndTheUpdateHost) {
+  LocalServer server([](httplib::Server& routes) {
+    routes.Get(".*", [](const httplib::Request& request, httplib::Response& response) {
+      const std::string to = request.get_param_value("to");
+      if (!to.empty()) return response.set_redirect(to, 302);
+      response.set_content("arrived", "text/plain");
+    });
+  });
+  ScopedProxy proxy(server.ProxyUrl());
+  InternetSession session;
+  const struct {
+    const char* location;
+    bool followed;
+  } cases[] = {
+      {"http://blogfiles2.plimo.kr/a.jpg", true},
+      {"/relative/path", true},
+      {"http://www.quelm.kr/vudidiv/version.txt", true},
+      {"HTTP://BLOG.PLIMO.KR/upper", true},
+      {"https://blog.plimo.kr/secure", false},
+      {"http://127.0.0.1/x", false},
+      {"http://blog.plimo.kr.evil.example/x", false},
+      {"http://evilplimo.kr/x", false},
+      {"http://blog.plimo.kr:8080/x", false},
+      {"http://user@blog.plimo.kr/x", false},
+      {"ftp://blog.plimo.kr/x", false},
+      {"file:///etc/passwd", false},
+  };
+  for (const auto& c : cases) {
+    const size_t before = server.Requests().size();
+    const Text page = FetchPage(session, Text("http://blog.plimo.kr/start?to=") + c.location, RunSettings());
+    EXPECT_EQ(page, c.followed ? "arrived\r\n" : "") << c.location;
+    EXPECT_EQ(server.Requests().size() - before, c.followed ? 2u : 1u) << c.location;
+  }
+  EXPECT_EQ(FetchPage(session, "http://127.0.0.1/direct", RunSettings()), "") << "not the service";
+}
+
 TEST(FetchPage, ReturnsErrorBodiesAndReportsStatusAndRetryAfter) {
   LocalServer server([](httplib::Server& routes) {
     routes.Get(".*", [](const httplib::Request&, httplib::Response& response) {

@@ -1,6 +1,7 @@
 #include "platform/files.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,26 @@ TEST(TextFile, CreateReplacesAndAppendAdds) {
   ASSERT_TRUE(WriteTextFile(appended, "a\n", WriteMode::Append));
   EXPECT_EQ(ReadAll(NativePath(appended)), "a\r\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.native()), {}), 2);
+}
+
+TEST(TextFile, NeverWritesThroughALinkNorWaitsOnAFifo) {
+  test::TempFolder folder;
+  const std::filesystem::path outside = folder.native() / "outside.txt";
+  std::ofstream(outside) << "kept";
+  std::filesystem::create_symlink(outside, folder.native() / "linked.txt");
+  ASSERT_EQ(::mkfifo((folder.native() / "fifo.txt").c_str(), 0600), 0);
+  for (const char* name : {"\\linked.txt", "\\fifo.txt"}) {
+    const Text path = folder.program() + name;
+    EXPECT_FALSE(WriteTextFile(path, "line\n", WriteMode::Append)) << name;
+    EXPECT_FALSE(ReadWholeFile(path)) << name;
+    EXPECT_EQ(KindOf(path), EntryKind::Other) << name;
+  }
+  EXPECT_EQ(ReadAll(outside), "kept");
+  ASSERT_TRUE(WriteTextFile(folder.program() + "\\linked.txt", "whole", WriteMode::Create));
+  EXPECT_EQ(ReadAll(outside), "kept") << "a file written whole replaces the link";
+  EXPECT_EQ(KindOf(folder.program() + "\\linked.txt"), EntryKind::RegularFile);
+  EXPECT_EQ(KindOf(folder.program()), EntryKind::Folder);
+  EXPECT_EQ(KindOf(folder.program() + "\\none"), EntryKind::Missing);
 }
 
 TEST(TextFile, FailsInAFolderThatDoesNotExist) {

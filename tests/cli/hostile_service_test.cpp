@@ -1,0 +1,158 @@
+// plimo-backup against a hostile service: every attack ends as a bounded, reported failure, with the
+// run's memory bounded, no file left half-written or written outside the archive, no connection
+// anywhere but the proxy, and nothing but text on standard error.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "child_process.hpp"
+#include "sim/simulator.hpp"
+#include "support/temp_folder.hpp"
+
+namespace plimo {
+namespace {
+
+using namespace std::chrono_literals;
+using sim::FaultKind;
+using sim::FaultSpec;
+using test::ChildProcess;
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's shadow memory and quarantine are most of such a build's resident set.
+constexpr bool kMemoryIsMeaningful = false;
+#else
+constexpr bool kMemoryIsMeaningful = true;
+#endif
+constexpr long kMemoryBoundKilobytes = 64 * 1024;
+
+// A port on 127.0.0.1 that takes connections and never answers: any connection the program opens
+// there went around the proxy.
+class ConnectionTrap {
+ public:
+  ConnectionTrap() : socket_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
+    ::listen(socket_, 8);
+    ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~ConnectionTrap() { ::close(socket_); }
+  int port() const { return port_; }
+  bool WasConnected() const {
+    const int connection = ::accept(socket_, nullptr, nullptr);
+    if (connection < 0) return false;
+    ::close(connection);
+    return true;
+  }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
+TEST(HostileService, EveryAttackEndsBoundedAndReported) {
+  ConnectionTrap trap;
+  const std::string trapHost = "127.0.0.1:" + std::to_string(trap.port());
+  const struct {
+    const char* name;
+    std::vector<FaultSpec> faults;
+    int status;
+    std::string said;  // a line the user reads; empty for none in particular
+  } cases[] = {
+      {"gzip bomb on a list page", {{.urlPart = "currentPage=2", .kind = FaultKind::GzipBomb}}, 0, ""},
+      {"two gzip layers on every comment list",
+       {{.urlPart = "PostCommentMain", .kind = FaultKind::GzipBomb, .times = -1, .layers = 2}}, 0, ""},
+      {"gzip bomb as the version text", {{.urlPart = "version.txt", .kind = FaultKind::GzipBomb}}, 0, ""},
+      {"endless list page", {{.urlPart = "currentPage=2", .kind = FaultKind::EndlessBody}}, 0, ""},
+      {"huge Content-Length on the home page", {{.urlPart = ".do", .kind = FaultKind::HugeContentLength}}, 0, ""},
+      {"trickling version text", {{.urlPart = "version.txt", .kind = FaultKind::Trickle, .pauseMs = 500}}, 0, ""},
+      {"list page redirected to https",
+       {{.urlPart = "currentPage=2", .kind = FaultKind::RedirectTo, .location = "https://" + trapHost + "/x"}}, 0,
+       ""},
+      {"image redirected to another host",
+       {{.urlPart = "blogfiles", .kind = FaultKind::RedirectTo, .location = "http://" + trapHost + "/x.jpg"}}, 6,
+       "실패: http://blogfiles"},
+      {"version text with escape sequences", {{.urlPart = "version.txt", .kind = FaultKind::EscapeSequences}}, 0, ""},
+      {"maintenance pages without the end of the list",
+       {{.urlPart = "currentPage=2", .kind = FaultKind::MaintenancePage, .times = -1}}, 5,
+       "2페이지에 글도 목록의 끝도 없어 그 앞에서 백업을 마쳤습니다."},
+      {"pages that repeat", {{.urlPart = "currentPage=2", .kind = FaultKind::RepeatedFirstPage, .times = -1}}, 5,
+       "2페이지가 앞 페이지와 같은 글을 다시 보여 주어 그 앞에서 백업을 마쳤습니다."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Simulator sim;
+    sim.AddBlog({"blogger", "secret", "시험 블로그\x1b]0;title\x07", sim::BlogKind::Normal,
+                 {.listPages = 3, .postsPerPage = 2, .commentsPerPost = 1, .relaysPerPost = 0, .imagesPerPost = 1,
+                  .attachmentsPerPost = 0}});
+    for (const FaultSpec& fault : c.faults) sim.AddFault(fault);
+    const std::string proxy = sim.Start();
+    test::TempFolder folder;
+    test::TempFolder reportFolder;
+    const std::string report = (reportFolder.native() / "peak").string();
+    const auto started = std::chrono::steady_clock::now();
+    ChildProcess child(PEAK_MEMORY_LAUNCHER,
+                       {report, PLIMO_BACKUP_PROGRAM, "--id", "blogger", "--out", folder.native().string(), "--no-open"},
+                       {"http_proxy=" + proxy, "https_proxy=", "no_proxy=", "NO_PROXY=", "PLIMO_PASSWORD=secret"});
+    const int status = child.Wait(180s);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    sim.Stop();
+    long peakKilobytes = 0;
+    std::ifstream(report) >> peakKilobytes;
+    std::cout << c.name << ": exit " << status << ", " << peakKilobytes / 1024 << " MB peak, " << seconds << " s\n";
+
+    EXPECT_EQ(status, c.status) << child.standardError();
+    if (kMemoryIsMeaningful) {
+      EXPECT_LT(peakKilobytes, kMemoryBoundKilobytes);
+    }
+    if (!c.said.empty()) {
+      EXPECT_NE(child.standardError().find(c.said), std::string::npos) << child.standardError();
+    }
+    EXPECT_EQ(child.standardError().find('\x1b'), std::string::npos) << "an escape reached the terminal";
+    EXPECT_EQ(child.standardError().find("새 버전"), std::string::npos) << child.standardError();
+
+    for (const auto& entry : std::filesystem::directory_iterator(folder.native()))
+      EXPECT_EQ(entry.path().filename(), "블로그백업") << "written outside the archive";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.native() / "블로그백업")) {
+      EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
+      EXPECT_FALSE(entry.is_symlink()) << entry.path();
+    }
+    for (const sim::LoggedRequest& request : sim.Requests())
+      EXPECT_EQ(request.url.find("127.0.0.1"), std::string::npos) << request.url;
+    EXPECT_FALSE(trap.WasConnected()) << "a request went around the proxy";
+  }
+}
+
+TEST(HostileService, PlantedLinksAndFifosInTheArchiveAreRefusedByName) {
+  sim::Simulator sim;
+  sim.AddBlog({"blogger", "secret", "", sim::BlogKind::Normal, {.listPages = 1, .postsPerPage = 1}});
+  const std::string proxy = sim.Start();
+  test::TempFolder folder;
+  test::TempFolder elsewhere;
+  const std::filesystem::path archive = folder.native() / "블로그백업";
+  std::filesystem::create_directories(archive);
+  std::filesystem::create_directory_symlink(elsewhere.native(), archive / "files");
+  ASSERT_EQ(::mkfifo((archive / "에러정보.txt").c_str(), 0600), 0);
+  std::filesystem::create_symlink(elsewhere.native() / "profile", archive / "index.html");
+
+  ChildProcess child(PLIMO_BACKUP_PROGRAM, {"--id", "blogger", "--out", folder.native().string(), "--no-open"},
+                     {"http_proxy=" + proxy, "no_proxy=", "NO_PROXY=", "PLIMO_PASSWORD=secret"});
+  EXPECT_EQ(child.Wait(60s), 4) << child.standardError();
+  for (const char* name : {"/블로그백업/files", "/블로그백업/에러정보.txt", "/블로그백업/index.html"})
+    EXPECT_NE(child.standardError().find(name), std::string::npos) << name << "\n" << child.standardError();
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.native()));
+}
+
+}  // namespace
+}  // namespace plimo
