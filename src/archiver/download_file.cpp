@@ -1,8 +1,9 @@
-#include "net/download_file.hpp"
+#include "archiver/download_file.hpp"
 
 #include <optional>
 #include <thread>
 
+#include "archiver/error_log.hpp"
 #include "net/file_transfer.hpp"
 #include "net/request_url.hpp"
 #include "platform/codepage.hpp"
@@ -11,21 +12,10 @@
 namespace plimo {
 namespace {
 
-// The archive links to the local file whether or not it arrived; the log says which did not.
-void LogMissingFile(const Text& backupDir, const Text& url, const Text& localPath) {
-  // Without an archive folder there is no archive to account for.
-  if (backupDir.empty()) return;
-  const Text line = url + Cp949("파일을 다운로드하지 못했습니다. ") + DisplayPath(localPath) +
-                    Cp949("으로 링크되었습니다.") + "\r\n";
-  // A log that cannot be written takes nothing from the download's own result.
-  WriteTextFile(backupDir + "\\" + Cp949("에러정보.txt"), line, WriteMode::Append);
-}
-
 // A page may give a host and path without the scheme; such a URL is taken to be http.
-std::optional<Text> SplitDownloadUrl(BackupJob& job) {
-  if (std::optional<Text> requestUrl = RequestUrl(job.m_strDlUrl)) return requestUrl;
-  job.m_strDlUrl = "http://" + job.m_strDlUrl;
-  return RequestUrl(job.m_strDlUrl);
+std::optional<Text> SplitDownloadUrl(const Text& url) {
+  if (std::optional<Text> requestUrl = RequestUrl(url)) return requestUrl;
+  return RequestUrl("http://" + url);
 }
 
 int ResultOf(TransferEnd end) {
@@ -62,7 +52,7 @@ int ResultOf(TransferEnd end) {
 
 }  // namespace
 
-int DownloadFile(BackupJob& job, JobView& view, const Text& url, const Text& localPath, Pause pause) {
+int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Text& localPath, Pause pause) {
   // Media are never fetched twice: what is on disk stays, whatever it holds.
   if (FileExists(localPath)) return kDownloadOk;
   // After a stop the page is written without the files it has not got yet; the log keeps them.
@@ -73,11 +63,9 @@ int DownloadFile(BackupJob& job, JobView& view, const Text& url, const Text& loc
 
   view.SetStatusText(Cp949("접속중: ") + url);
   view.SetFilePercent(0);
-  job.m_strDlUrl = url;
-  job.m_strDlPath = localPath;
   view.ShowFileProgress(true);
 
-  const std::optional<Text> requestUrl = SplitDownloadUrl(job);
+  const std::optional<Text> requestUrl = SplitDownloadUrl(url);
   if (!requestUrl) {
     LogMissingFile(job.m_strBackupDir, url, localPath);
     return kDownloadBadUrlOrStopped;
