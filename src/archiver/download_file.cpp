@@ -79,13 +79,14 @@ int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Te
   const TransferEnd end =
       TransferFile(job.m_inet, *requestUrl, localPath, job.m_settings, job.m_bStopRequested, progress);
 
-  if (end == TransferEnd::NoAnswer) {
+  // A silent server, and what the service sent that could not be kept whatever it would have
+  // been, are worth telling apart from a plain refusal.
+  if (end == TransferEnd::NoAnswer || end == TransferEnd::TooLarge || end == TransferEnd::Overdue ||
+      end == TransferEnd::Refused) {
     view.SetStatusText(Cp949("실패: ") + url);
-    std::this_thread::sleep_for(job.m_settings.pauseAfterTimeout);
+    view.ReportProgress({.step = RunStep::FileNotSaved});
   }
-  // What the service sent could not be kept, whatever it would have been.
-  if (end == TransferEnd::TooLarge || end == TransferEnd::Overdue || end == TransferEnd::Refused)
-    view.SetStatusText(Cp949("실패: ") + url);
+  if (end == TransferEnd::NoAnswer) std::this_thread::sleep_for(job.m_settings.pauseAfterTimeout);
   if (end != TransferEnd::Complete) LogMissingFile(job.m_strBackupDir, url, localPath);
   if (end == TransferEnd::Complete && pause == Pause::AfterDownload) {
     // Spares the service between the many images of a list page.

@@ -6,6 +6,22 @@
 
 namespace plimo {
 
+// Where a run stands, as values beside the status texts: front ends and tests act on these and
+// never read a status text for its meaning.
+enum class RunStep {
+  ListPage,      // list page `page` is asked for (again after a failed try)
+  CommentPages,  // its comment and relay lists are being saved
+  PageFiles,     // its images and attachments are being fetched
+  FileNotSaved,  // a file was refused, timed out or was too large; the status text names it
+  Finished,      // the archive is finished; the status text is the final one
+};
+
+struct RunProgress {
+  RunStep step = RunStep::ListPage;
+  int page = 0;        // the list page being worked on; 0 where the step does not know it
+  int postsFound = 0;  // posts found on the pages so far
+};
+
 class RunView {
  public:
   virtual ~RunView() = default;
@@ -20,6 +36,9 @@ class RunView {
   // A file could not be opened for writing: true to try again, false to give up the run. The
   // caller waits for the answer.
   virtual bool AskRetry(const Text& message) = 0;
+
+  // Called from the worker thread with every change of step.
+  virtual void ReportProgress(const RunProgress&) {}
 };
 
 }  // namespace plimo

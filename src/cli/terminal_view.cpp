@@ -53,22 +53,9 @@ std::string Bar(int percent, int width) {
   return bar;
 }
 
-// "3페이지 백업중...(페이지 분석)" opens a page; that is the line worth keeping in a log.
-bool OpensAPage(const std::string& status) {
-  return status.find("페이지 백업중...(페이지 분석)") != std::string::npos;
-}
-
 // Whatever the run shows may quote the service: page titles, URLs, messages.
 std::string Shown(const Text& text, LineBreaks lineBreaks) {
   return PrintableOnTerminal(Cp949ToUtf8Lossy(text), lineBreaks);
-}
-
-bool WorthALine(const std::string& status) {
-  return status.rfind("실패: ", 0) == 0;
-}
-
-bool IsFinalStatus(const std::string& status) {
-  return status.rfind("백업완료", 0) == 0;
 }
 
 }  // namespace
@@ -87,16 +74,19 @@ void RestoreTerminalTitle() {
 void TerminalView::SetStatusText(const Text& text) {
   std::lock_guard lock(mutex_);
   status_ = Shown(text, LineBreaks::AsSpaces);
-  if (IsFinalStatus(status_) && progress_ != Progress::Quiet) finalStatus_ = status_;
-  if (progress_ == Progress::Lines) {
-    if (OpensAPage(status_) && status_ != lastPrintedPage_) {
-      lastPrintedPage_ = status_;
-      PrintLineLocked(status_);
-    } else if (WorthALine(status_)) {
-      PrintLineLocked(status_);
-    }
-  }
-  DrawLiveLineLocked(OpensAPage(status_));
+  DrawLiveLineLocked(false);
+}
+
+// A new page, and a file the service would not give, are worth a line in a log; the final status
+// is kept for the end.
+void TerminalView::ReportProgress(const RunProgress& progress) {
+  std::lock_guard lock(mutex_);
+  const bool newPage = progress.step == RunStep::ListPage && progress.page != lastPrintedPage_;
+  if (progress.step == RunStep::Finished && progress_ != Progress::Quiet) finalStatus_ = status_;
+  if (progress_ == Progress::Lines && (newPage || progress.step == RunStep::FileNotSaved))
+    PrintLineLocked(status_);
+  if (newPage) lastPrintedPage_ = progress.page;
+  DrawLiveLineLocked(newPage);
 }
 
 void TerminalView::SetOverallPercent(int percent) {
@@ -125,7 +115,9 @@ void TerminalView::SetCaptionText(const Text& text) {
 
 void TerminalView::EnableBackupButton(bool) {}
 
-void TerminalView::ShowMessage(const Text& text) { PrintLine(Cp949ToUtf8Lossy(text)); }
+void TerminalView::ShowMessage(const Text& text) {
+  PrintLine(Cp949ToUtf8Lossy(text));
+}
 
 bool TerminalView::AskYesNo(const Text& question) {
   {
@@ -151,7 +143,9 @@ bool TerminalView::AskRetry(const Text& message) {
 
 void TerminalView::RequestClose() {}
 
-std::optional<Text> TerminalView::AskName() { return name_; }
+std::optional<Text> TerminalView::AskName() {
+  return name_;
+}
 
 // A folder given with --out that is not there yet is made, with its parents, as a person who
 // names a new folder expects.

@@ -88,6 +88,7 @@ ListPageFetch FetchListPage(DrivenRun& run, int n) {
   RunSettings::Duration pause = settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
     run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), n));
+    run.view.ReportProgress({RunStep::ListPage, n, run.steps.vars.nPostsFound});
     run.view.ShowFileProgress(false);
     FetchReply reply;
     // No stop flag: the page being fetched is the current page, which a stop lets finish; its
@@ -164,7 +165,9 @@ std::variant<PageOutcome, RunEnd> BackupListPage(DrivenRun& run, CrawlTrack& tra
   std::unique_ptr<PendingFile> file =
       OpenPageFile(run.view, run.job.m_strBackupDir + Format("\\P%d.html", n));
   if (!file) return RunEnd::WriteFailed;
+  run.view.ReportProgress({RunStep::CommentPages, n, run.steps.vars.nPostsFound});
   SaveCommentPages(run.steps, text, n);
+  run.view.ReportProgress({RunStep::PageFiles, n, run.steps.vars.nPostsFound});
   LocalisePageFiles(run.steps, text, n);
   const Text pageTitles = AnalyseListPage(run.steps, text, n);
   CollectPostDates(run.steps.vars, text, n);
@@ -190,6 +193,7 @@ RunEnd FinishRun(DrivenRun& run) {
   if (!WriteHelpProject(job.m_strBackupDir, job, run.steps.vars.strBlogTitle)) run.steps.writeFailed = true;
   job.EmptyCollectedArrays();
   FinishArchive(run.steps);
+  run.view.ReportProgress({RunStep::Finished, run.steps.vars.nListPage, run.steps.vars.nPostsFound});
   run.view.SetOverallPercent(100);
   run.view.SetCaptionText(Format("%d%%", 100));
   if (run.steps.writeFailed)

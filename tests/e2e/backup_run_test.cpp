@@ -125,8 +125,8 @@ TEST(BackupRun, EndsEarlyWithItsMessageAndNoPages) {
 
 TEST(BackupRun, StopRequestedDuringPageTwoFinishesThatPageAndWritesNothingOfTheEnd) {
   SimBackup backup({.listPages = 3});
-  backup.view.onStatus = [&](const std::string& status) {
-    if (status == "2페이지 백업중...(덧글)") backup.job.m_bStopRequested = 1;
+  backup.view.onProgress = [&](const RunProgress& progress) {
+    if (progress.step == RunStep::CommentPages && progress.page == 2) backup.job.m_bStopRequested = 1;
   };
   ASSERT_EQ(backup.Run(), StartResult::Started);
   EXPECT_EQ(backup.job.m_runEnd, RunEnd::Stopped);
