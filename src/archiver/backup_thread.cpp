@@ -9,6 +9,8 @@
 #include "archiver/list_page.hpp"
 #include "archiver/media.hpp"
 #include "archiver/post_analysis.hpp"
+#include "index/blog_book.hpp"
+#include "index/contents_page.hpp"
 #include "index/help_project.hpp"
 #include "index/index_page.hpp"
 #include "net/fetch_page.hpp"
@@ -130,12 +132,18 @@ std::optional<RunEnd> CrawlListPages(BackupRun& run) {
 RunEnd FinishRun(BackupRun& run) {
   BackupJob& job = run.job;
   if (!WriteHelpProject(job.m_strBackupDir, job, run.vars.strBlogTitle)) run.writeFailed = true;
+  const PostingFigures figures = FiguresOfRun(run);
+  if (!WriteBlogBook({job.m_strBackupDir, job.m_strBlogId, run.vars.strBlogTitle, figures, job,
+                      std::chrono::system_clock::now()}))
+    run.writeFailed = true;
   job.EmptyCollectedArrays();
   FinishArchive(run);
+  if (!AppendContentsLink(job.m_strBackupDir)) run.writeFailed = true;
   run.view.SetOverallPercent(100);
   run.view.SetCaptionText(Format("%d%%", 100));
   if (run.writeFailed)
-    run.view.ShowMessage(Cp949("일부 파일을 저장하지 못했습니다. 디스크 공간과 쓰기 권한을 확인한 뒤 다시 백업하세요."));
+    run.view.ShowMessage(
+        Cp949("일부 파일을 저장하지 못했습니다. 디스크 공간과 쓰기 권한을 확인한 뒤 다시 백업하세요."));
   if (run.filesMissing > 0) run.view.ShowMessage(MissingFilesSentence(run.filesMissing));
   if (run.vars.nListPage < 2) {
     run.view.ShowMessage(Cp949("블로그는 있으나, 아직 사용되지 않은 블로그입니다."));

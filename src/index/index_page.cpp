@@ -85,6 +85,15 @@ void WriteIndexHeader(BackupRun& run) {
   if (!WriteTextFile(job.m_strBackupDir + "\\index.html", header, WriteMode::Create)) run.writeFailed = true;
 }
 
+PostingFigures FiguresOfRun(const BackupRun& run) {
+  PostingFigures figures{run.vars.strNewestDate, run.vars.strOldestDate, run.vars.nPostTotal,
+                         run.vars.nCommentCount};
+  // The count comes from the blog's main page; where it could not be read there, the posts this
+  // run found are the better answer than none.
+  if (figures.postTotal <= 0) figures.postTotal = run.vars.nPostsFound;
+  return figures;
+}
+
 void FinishArchive(BackupRun& run) {
   BackupJob& job = run.job;
   job.m_strStatus = CompletedStatus(job.m_strBackupDir, run.filesMissing);
@@ -97,12 +106,8 @@ void FinishArchive(BackupRun& run) {
                                     WriteMode::Create))
     run.writeFailed = true;
 
-  PostingFigures figures{run.vars.strNewestDate, run.vars.strOldestDate, run.vars.nPostTotal,
-                         run.vars.nCommentCount};
-  // The count comes from the blog's main page; where it could not be read there, the posts this
-  // run found are the better answer than none.
-  if (figures.postTotal <= 0) figures.postTotal = run.vars.nPostsFound;
-  if (!WriteTextFile(job.m_strBackupDir + "\\index.html", FormatStatistics(figures), WriteMode::Append))
+  if (!WriteTextFile(job.m_strBackupDir + "\\index.html", FormatStatistics(FiguresOfRun(run)),
+                     WriteMode::Append))
     run.writeFailed = true;
 }
 

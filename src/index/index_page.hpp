@@ -2,6 +2,7 @@
 #pragma once
 
 #include "archiver/backup_run.hpp"
+#include "index/statistics.hpp"
 
 namespace plimo {
 
@@ -10,6 +11,9 @@ void WriteIndexHeader(BackupRun& run);
 
 // How many files a run could not save, and where they are listed.
 Text MissingFilesSentence(int count);
+
+// The figures of the statistics as the run collected them.
+PostingFigures FiguresOfRun(const BackupRun& run);
 
 // The final status (with the missing files, if any), the page after the last one, and the
 // statistics appended to index.html.
