@@ -50,7 +50,10 @@ class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
     ::unsetenv("PLIMO_PASSWORD");
-    sim.AddBlog({"blogger", "secret", "시험 블로그", sim::BlogKind::Normal,
+    sim.AddBlog({"blogger",
+                 "secret",
+                 "시험 블로그",
+                 sim::BlogKind::Normal,
                  {.listPages = 1, .postsPerPage = 1, .imagesPerPost = 1, .attachmentsPerPost = 0}});
     proxy = sim.Start();
   }
@@ -82,6 +85,8 @@ TEST_F(CommandLine, BacksUpTheBlogAndSaysWhereItIs) {
   EXPECT_TRUE(std::filesystem::exists(Archive() / "블로그.hhc"));
   EXPECT_NE(child->standardError().find("1페이지 백업중...(페이지 분석)\n"), std::string::npos);
   EXPECT_NE(child->standardError().find("백업완료 (" + Archive().string() + ")"), std::string::npos);
+  EXPECT_NE(child->standardError().find("\n전자책 (EPUB): " + (Archive() / "블로그.epub").string() + "\n"),
+            std::string::npos);
 }
 
 TEST_F(CommandLine, ExitStatusTellsHowTheRunEnded) {
@@ -129,7 +134,8 @@ TEST_F(CommandLine, ExitStatusTellsHowTheRunEnded) {
   for (const auto& c : cases) {
     auto child = Start(c.arguments, c.environment);
     EXPECT_EQ(child->Wait(60s), c.status) << c.name << "\n" << child->standardError();
-    EXPECT_NE(child->standardError().find(c.message), std::string::npos) << c.name << "\n" << child->standardError();
+    EXPECT_NE(child->standardError().find(c.message), std::string::npos) << c.name << "\n"
+                                                                         << child->standardError();
   }
 }
 
@@ -253,7 +259,10 @@ TEST_F(CommandLine, TakesThePasswordFromStandardInput) {
 }
 
 TEST_F(CommandLine, CtrlCFinishesThePageAndStops) {
-  sim.AddBlog({"blogger", "secret", "", sim::BlogKind::Normal,
+  sim.AddBlog({"blogger",
+               "secret",
+               "",
+               sim::BlogKind::Normal,
                {.listPages = 3, .postsPerPage = 2, .imagesPerPost = 2, .attachmentsPerPost = 0}});
   auto child = Start(Backup());
   ASSERT_TRUE(child->WaitForError("2페이지 백업중...(페이지 분석)", 60s)) << child->standardError();
