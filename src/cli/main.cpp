@@ -56,14 +56,17 @@ extern "C" void OnInterrupt(int) {
 
 int ExitStatusOf(plimo::StartResult result) {
   switch (result) {
-    case plimo::StartResult::Started: return kCompleted;
+    case plimo::StartResult::Started:
+      return kCompleted;
     case plimo::StartResult::InputMissing:
     case plimo::StartResult::Cancelled:
-    case plimo::StartResult::LoginFailed: return kInputOrLogin;
+    case plimo::StartResult::LoginFailed:
+      return kInputOrLogin;
     case plimo::StartResult::ServiceUnreachable:
       return kServiceUnreachable;
     case plimo::StartResult::FolderRefused:
-    case plimo::StartResult::FolderNotCreated: return kArchiveUnwritable;
+    case plimo::StartResult::FolderNotCreated:
+      return kArchiveUnwritable;
   }
   return kInputOrLogin;
 }
@@ -71,7 +74,8 @@ int ExitStatusOf(plimo::StartResult result) {
 int ExitStatusOf(plimo::RunEnd end) {
   switch (end) {
     case plimo::RunEnd::Completed:
-    case plimo::RunEnd::Unused: return kCompleted;
+    case plimo::RunEnd::Unused:
+      return kCompleted;
     case plimo::RunEnd::NotFound:
     case plimo::RunEnd::NotRegistered: return kBlogMissing;
     case plimo::RunEnd::WriteFailed: return kArchiveUnwritable;
@@ -79,7 +83,8 @@ int ExitStatusOf(plimo::RunEnd end) {
     case plimo::RunEnd::ListCutShort: return kServiceFailing;
     case plimo::RunEnd::FilesMissing: return kFilesMissing;
     case plimo::RunEnd::Stopped:
-    case plimo::RunEnd::None: return kStopped;
+    case plimo::RunEnd::None:
+      return kStopped;
   }
   return kStopped;
 }
@@ -148,7 +153,8 @@ int main(int argc, char** argv) {
   app.add_option("--name", name, "국외 거주자의 이름 (비어 있어도 됩니다)");
   auto* openFlag = app.add_flag("--open", open, "백업이 끝나면 index.html을 브라우저로 엽니다");
   app.add_flag("--no-open", noOpen, "백업이 끝나도 브라우저를 열지 않습니다")->excludes(openFlag);
-  app.add_flag("--password-stdin", passwordStdin, "비밀번호를 표준 입력의 첫 줄에서 읽습니다 (PLIMO_PASSWORD가 우선)");
+  app.add_flag("--password-stdin", passwordStdin,
+               "비밀번호를 표준 입력의 첫 줄에서 읽습니다 (PLIMO_PASSWORD가 우선)");
   app.add_flag("--quiet", quiet, "진행 상황을 출력하지 않습니다");
   app.set_version_flag("--version", "plimo-backup 0.26", "프로그램의 버전을 보이고 끝냅니다");
   try {
@@ -174,10 +180,13 @@ int main(int argc, char** argv) {
   job.m_nOverseas = app.count("--name") ? 1 : 0;
 
   const bool onTerminal = ::isatty(STDERR_FILENO);
-  plimo::cli::TerminalView view(
-      quiet ? plimo::cli::Progress::Quiet : onTerminal ? plimo::cli::Progress::Live : plimo::cli::Progress::Lines,
-      open ? plimo::cli::OpenArchive::Yes : noOpen ? plimo::cli::OpenArchive::No : plimo::cli::OpenArchive::Ask,
-      typedName, std::filesystem::absolute(out).lexically_normal().string());
+  plimo::cli::TerminalView view(quiet        ? plimo::cli::Progress::Quiet
+                                : onTerminal ? plimo::cli::Progress::Live
+                                             : plimo::cli::Progress::Lines,
+                                open     ? plimo::cli::OpenArchive::Yes
+                                : noOpen ? plimo::cli::OpenArchive::No
+                                         : plimo::cli::OpenArchive::Ask,
+                                typedName, std::filesystem::absolute(out).lexically_normal().string());
 
   // The update check shares the session, never opens a browser and never holds up the run.
   std::atomic<bool> updateChecked{false};
@@ -203,6 +212,10 @@ int main(int argc, char** argv) {
     AwaitRun(job, worker);
     const plimo::RunEnd end = job.m_runEnd.load();
     status = ExitStatusOf(end);
+    const std::filesystem::path book = plimo::NativePath(job.m_strBackupDir) / "블로그.epub";
+    if ((end == plimo::RunEnd::Completed || end == plimo::RunEnd::FilesMissing) && !quiet &&
+        std::filesystem::is_regular_file(book))
+      view.PrintLine("전자책 (EPUB): " + book.string());
     if (end == plimo::RunEnd::PagesUnavailable) view.PrintLine(CauseOf(job.m_listPageFailure));
     if (end == plimo::RunEnd::Stopped) view.PrintLine("중지: " + WhereTheStoppedArchiveIs(job));
     if (end == plimo::RunEnd::NotFound || end == plimo::RunEnd::NotRegistered)

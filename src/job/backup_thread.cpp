@@ -9,7 +9,10 @@
 #include "archiver/list_page.hpp"
 #include "archiver/media.hpp"
 #include "archiver/post_analysis.hpp"
+#include "index/blog_book.hpp"
+#include "index/contents_page.hpp"
 #include "index/help_project.hpp"
+#include "index/index_page.hpp"
 #include "job/index_steps.hpp"
 #include "net/fetch_page.hpp"
 #include "net/service.hpp"
@@ -191,8 +194,13 @@ std::optional<RunEnd> CrawlListPages(DrivenRun& run) {
 RunEnd FinishRun(DrivenRun& run) {
   BackupJob& job = run.job;
   if (!WriteHelpProject(job.m_strBackupDir, job, run.steps.vars.strBlogTitle)) run.steps.writeFailed = true;
+  const PostingFigures figures = FiguresOf(run.steps.vars);
+  if (!WriteBlogBook({job.m_strBackupDir, job.m_strBlogId, run.steps.vars.strBlogTitle, figures, job,
+                      std::chrono::system_clock::now()}))
+    run.steps.writeFailed = true;
   job.EmptyCollectedArrays();
   FinishArchive(run.steps);
+  if (!AppendContentsLink(job.m_strBackupDir)) run.steps.writeFailed = true;
   run.view.ReportProgress({RunStep::Finished, run.steps.vars.nListPage, run.steps.vars.nPostsFound});
   run.view.SetOverallPercent(100);
   run.view.SetCaptionText(Format("%d%%", 100));
