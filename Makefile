@@ -1,5 +1,5 @@
 # The two commands of the README, and the helpers that review and measure.
-.PHONY: test demo bench fuzz deps screenshot
+.PHONY: test demo bench fuzz deps screenshot windows
 
 deps:
 	scripts/install-deps
@@ -37,3 +37,10 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	scripts/fuzz build/fuzz
+
+# The Windows build, cross-built with MinGW-w64; `ctest --preset windows` runs its tests under Wine.
+windows: deps
+	cmake --preset windows
+	cmake --build --preset windows
+	@echo "make windows: the Windows programs are in build/windows:"
+	@find build/windows -name '*.exe' -not -path '*/CMakeFiles/*' -not -path '*/wine-prefix/*' | sort | sed 's/^/  /'
