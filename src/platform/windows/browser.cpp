@@ -1,9 +1,11 @@
 #include "platform/browser.hpp"
 
 #define WIN32_LEAN_AND_MEAN
+// shellapi.h stands on the types that windows.h declares.
+// clang-format off
 #include <windows.h>
-
 #include <shellapi.h>
+// clang-format on
 
 #include <algorithm>
 #include <cctype>
