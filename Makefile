@@ -1,5 +1,5 @@
 # The two commands of the README, and the helpers that review and measure.
-.PHONY: test demo bench fuzz deps screenshot deb
+.PHONY: test demo bench fuzz deps screenshot deb windows
 
 deps:
 	scripts/install-deps
@@ -41,3 +41,10 @@ fuzz: deps
 # The Debian package of the release build, with manual pages, menu entry and shell completion.
 deb: deps
 	scripts/deb
+
+# The Windows build, cross-built with MinGW-w64; `ctest --preset windows` runs its tests under Wine.
+windows: deps
+	cmake --preset windows
+	cmake --build --preset windows
+	@echo "make windows: the Windows programs are in build/windows:"
+	@find build/windows -name '*.exe' -not -path '*/CMakeFiles/*' -not -path '*/wine-prefix/*' | sort | sed 's/^/  /'
