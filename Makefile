@@ -4,10 +4,14 @@
 deps:
 	scripts/install-deps
 
-# Everything under ASan and UBSan; then a short run of each fuzz harness (clang), and the
+# The Windows build and its tests under Wine; everything under ASan and UBSan, with the terminal
+# program's Wine leg beside the Linux one; then a short run of each fuzz harness (clang), and the
 # end-to-end tests again under ThreadSanitizer.
 test: deps
-	cmake --preset sanitize
+	cmake --preset windows
+	cmake --build --preset windows
+	ctest --preset windows
+	cmake --preset sanitize -DPLIMO_WINDOWS_PROGRAM=$(CURDIR)/build/windows/src/cli/plimo-backup.exe
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 	cmake --preset fuzz
@@ -46,5 +50,4 @@ deb: deps
 windows: deps
 	cmake --preset windows
 	cmake --build --preset windows
-	@echo "make windows: the Windows programs are in build/windows:"
-	@find build/windows -name '*.exe' -not -path '*/CMakeFiles/*' -not -path '*/wine-prefix/*' | sort | sed 's/^/  /'
+	@echo "make windows: plimo-backup.exe is $(CURDIR)/build/windows/src/cli/plimo-backup.exe"

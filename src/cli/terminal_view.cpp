@@ -1,14 +1,12 @@
 #include "cli/terminal_view.hpp"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <thread>
 
+#include "cli/console.hpp"
 #include "cli/terminal_text.hpp"
 #include "platform/codepage.hpp"
 
@@ -22,12 +20,6 @@ constexpr int kTriesWithoutTerminal = 3;
 constexpr char kSaveTitle[] = "\033[22;0t";
 constexpr char kRestoreTitle[] = "\033[23;0t";
 std::atomic<bool> titleSaved{false};
-
-int TerminalColumns() {
-  winsize size{};
-  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
-}
 
 // Korean syllables take two columns; the rest of what the service shows takes one.
 std::string CutToColumns(const std::string& utf8, int columns) {
@@ -68,7 +60,7 @@ TerminalView::TerminalView(Progress progress, OpenArchive openArchive, std::opti
 
 void RestoreTerminalTitle() {
   if (!titleSaved.exchange(false)) return;
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kRestoreTitle, sizeof kRestoreTitle - 1);
+  WriteErrorAtOnce(std::string_view(kRestoreTitle, sizeof kRestoreTitle - 1));
 }
 
 void TerminalView::SetStatusText(const Text& text) {
@@ -133,7 +125,7 @@ bool TerminalView::AskYesNo(const Text& question) {
 
 bool TerminalView::AskRetry(const Text& message) {
   const std::string text = Shown(message, LineBreaks::Keep);
-  if (::isatty(STDIN_FILENO)) return AskOnTerminal(text + " 다시 시도할까요? [Y/n] ", true);
+  if (IsConsole(Stream::Input)) return AskOnTerminal(text + " 다시 시도할까요? [Y/n] ", true);
   PrintLine(text);
   std::lock_guard lock(mutex_);
   if (++retriesWithoutTerminal_ >= kTriesWithoutTerminal) return false;
@@ -151,14 +143,15 @@ std::optional<Text> TerminalView::AskName() {
 // names a new folder expects.
 std::optional<std::string> TerminalView::AskFolder() {
   std::error_code error;
-  std::filesystem::path missing = folder_;
+  const std::filesystem::path folder(std::u8string(folder_.begin(), folder_.end()));
+  std::filesystem::path missing = folder;
   std::vector<std::filesystem::path> toMake;
   while (!missing.empty() && !std::filesystem::exists(missing, error)) {
     toMake.insert(toMake.begin(), missing);
     if (missing == missing.parent_path()) break;
     missing = missing.parent_path();
   }
-  if (std::filesystem::create_directories(folder_, error) || std::filesystem::is_directory(folder_, error))
+  if (std::filesystem::create_directories(folder, error) || std::filesystem::is_directory(folder, error))
     madeFolders_ = std::move(toMake);
   return folder_;
 }
@@ -209,7 +202,7 @@ void TerminalView::DrawLiveLineLocked(bool force) {
   std::string line = Bar(overallPercent_, 20) + " " + std::to_string(overallPercent_) + "%";
   if (fileVisible_) line += "  " + Bar(filePercent_, 10) + " " + std::to_string(filePercent_) + "%";
   line += "  " + status_;
-  std::cerr << "\r" << CutToColumns(line, TerminalColumns() - 1) << "\033[K" << std::flush;
+  std::cerr << "\r" << CutToColumns(line, ConsoleColumns() - 1) << "\033[K" << std::flush;
   liveLineShown_ = true;
 }
 
@@ -221,7 +214,7 @@ bool TerminalView::AskOnTerminal(const std::string& question, bool defaultAnswer
   }
   std::string answer;
   // Without a person at the keyboard nothing is agreed to.
-  if (!::isatty(STDIN_FILENO) || !std::getline(std::cin, answer)) {
+  if (!IsConsole(Stream::Input) || !std::getline(std::cin, answer)) {
     std::cerr << "n\n";
     return false;
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "text/byte_search.hpp"
 #include "text/characters.hpp"
 
 namespace plimo {
@@ -31,19 +32,6 @@ Text VFormat(const char* format, va_list arguments) {
   return result;
 }
 
-// glibc's substring search skips over whole stretches that cannot hold a match; MinGW's C library
-// has none, and there the standard library's search stands in.
-const unsigned char* SearchBytes(const unsigned char* bytes, size_t length, const char* pattern,
-                                 size_t patternLength) {
-#ifdef __GLIBC__
-  return static_cast<const unsigned char*>(::memmem(bytes, length, pattern, patternLength));
-#else
-  const std::string_view searched(reinterpret_cast<const char*>(bytes), length);
-  const size_t at = searched.find(std::string_view(pattern, patternLength));
-  return at == std::string_view::npos ? nullptr : bytes + at;
-#endif
-}
-
 // The search itself: the first match at or after start that starts a character and lies before
 // the text's first NUL byte. No pattern holds a NUL byte, so a match lies wholly before or wholly
 // after it, and only the bytes in front of the match found need looking at for one; a scan that
@@ -60,10 +48,10 @@ int FindFrom(const Text& text, const Text& pattern, int patternLength, int start
   int knownBoundary = start;
   int from = start;
   while (from <= lastCandidate) {
-    const unsigned char* hit = SearchBytes(bytes + from, static_cast<size_t>(end - from), pattern.data(),
-                                           static_cast<size_t>(patternLength));
+    const char* hit = SearchBytes(text.data() + from, static_cast<size_t>(end - from),
+                                  std::string_view(pattern.data(), static_cast<size_t>(patternLength)));
     if (!hit) return -1;
-    const int candidate = static_cast<int>(hit - bytes);
+    const int candidate = static_cast<int>(hit - text.data());
     if (StartsCharacter(std::string_view(text.data(), static_cast<size_t>(end)),
                         static_cast<size_t>(candidate), static_cast<size_t>(knownBoundary)))
       return std::memchr(bytes + start, '\0', static_cast<size_t>(candidate - start)) ? -1 : candidate;

@@ -184,6 +184,32 @@ bool FolderExists(const Text& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A reparse point (a symbolic link, a junction) is judged as what it is, never as its target.
+EntryKind KindOf(const Text& path) {
+  const DWORD attributes = AttributesOf(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Missing;
+  if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) return EntryKind::Other;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::RegularFile;
+}
+
+std::optional<uint64_t> FreeSpaceBeside(const Text& path) {
+  const size_t separator = path.find_last_of('\\');
+  const Text folder = separator == Text::npos ? Text(".") : path.substr(0, separator + 1);
+  ULARGE_INTEGER available{};
+  if (!::GetDiskFreeSpaceExW(WidePath(folder).c_str(), &available, nullptr, nullptr)) return std::nullopt;
+  return available.QuadPart;
+}
+
+void RemoveFile(const Text& path) {
+  ::DeleteFileW(WidePath(path).c_str());
+}
+
+// RemoveDirectoryW refuses a folder that is not empty, which is the test itself.
+void RemoveFoldersLeftEmpty(const std::vector<Text>& folders) {
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+    ::RemoveDirectoryW(WidePath(*folder).c_str());
+}
+
 void RemoveAbandonedPendingFiles(const Text& folder) {
   const std::wstring wideFolder = WidePath(folder) + L"\\";
   WIN32_FIND_DATAW entry;

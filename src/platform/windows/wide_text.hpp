@@ -1,5 +1,5 @@
-// Program text as the UTF-16 of the Windows API, and back. Only the Windows side of the platform
-// floor uses it: everywhere else text is code page 949 or UTF-8.
+// Program text as the UTF-16 of the Windows API, and back. Only the Windows sides of the platform
+// floor and of the terminal program use it: everywhere else text is code page 949 or UTF-8.
 #pragma once
 
 #include <optional>

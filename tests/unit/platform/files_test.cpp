@@ -45,6 +45,8 @@ TEST(TextFile, CreateReplacesAndAppendAdds) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.native()), {}), 2);
 }
 
+// FIFOs and symbolic links made by an unprivileged test are Linux's.
+#ifndef _WIN32
 TEST(TextFile, NeverWritesThroughALinkNorWaitsOnAFifo) {
   test::TempFolder folder;
   const std::filesystem::path outside = folder.native() / "outside.txt";
@@ -64,6 +66,7 @@ TEST(TextFile, NeverWritesThroughALinkNorWaitsOnAFifo) {
   EXPECT_EQ(KindOf(folder.program()), EntryKind::Folder);
   EXPECT_EQ(KindOf(folder.program() + "\\none"), EntryKind::Missing);
 }
+#endif
 
 TEST(TextFile, FailsInAFolderThatDoesNotExist) {
   test::TempFolder folder;
