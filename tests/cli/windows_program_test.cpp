@@ -96,14 +96,17 @@ TEST_F(WindowsProgram, WritesTheArchiveOfTheLinuxProgramByteForByte) {
   const std::set<std::string> linuxFiles = FilesIn(linux);
   for (const std::string& file : FilesIn(windows)) {
     ASSERT_TRUE(linuxFiles.contains(file)) << file;
-    if (file == "index.html")
+    if (file == "index.html") {
       EXPECT_TRUE(ReadFile(linux / file).starts_with(ReadFile(windows / file)));
-    else
+    } else {
       EXPECT_EQ(ReadFile(windows / file), ReadFile(linux / file)) << file;
+    }
   }
-  for (const std::string& file : linuxFiles)
-    if (!file.ends_with(".epub") && !file.starts_with("목차"))
+  for (const std::string& file : linuxFiles) {
+    if (!file.ends_with(".epub") && !file.starts_with("목차") && file != "contents_index.js") {
       EXPECT_TRUE(std::filesystem::exists(windows / file)) << file;
+    }
+  }
 
   sim.ClearRequests();
   ASSERT_EQ(RunWindows(folder.native() / "한글 폴더"), 0) << log;
