@@ -1,6 +1,8 @@
 #include "sim/simulator.hpp"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -125,9 +127,11 @@ void Simulator::Impl::Handle(const httplib::Request& request, httplib::Response&
   std::optional<FaultSpec> fault;
   Reply reply;
   const bool newConnection = thisConnection.requests++ == 0;
+  size_t logIndex = 0;
   {
     std::lock_guard lock(mutex);
     if (newConnection) thisConnection.number = ++connections;
+    logIndex = log.size();
     log.push_back({url.Full(), cookie, thisConnection.number, thisConnection.requests});
     lastActivity = std::chrono::steady_clock::now();
     fault = faults.Take(url.Full(), redirected);
@@ -135,10 +139,16 @@ void Simulator::Impl::Handle(const httplib::Request& request, httplib::Response&
     if (!fault || CarriesBody(fault->kind)) reply = service.Answer(served, cookie);
   }
   Delay(newConnection, reply.body.size());
-  if (fault) return AnswerWithFault(*fault, url, std::move(reply), response);
-  response.status = reply.status;
-  for (const auto& [name, value] : reply.headers) response.set_header(name, value);
-  response.set_content(reply.body, reply.contentType);
+  if (fault) {
+    AnswerWithFault(*fault, url, std::move(reply), response);
+  } else {
+    response.status = reply.status;
+    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+    response.set_content(reply.body, reply.contentType);
+  }
+  std::lock_guard lock(mutex);
+  // The log may have been cleared while the answer was made.
+  if (logIndex < log.size() && log[logIndex].url == url.Full()) log[logIndex].status = response.status;
 }
 
 void Simulator::Impl::AnswerWithFault(const FaultSpec& fault, const RequestUrl& url, Reply reply,
@@ -290,6 +300,14 @@ std::string Simulator::Start(uint16_t port) {
     server->set_keep_alive_max_count(1);
     server->set_keep_alive_timeout(kQuietConnectionSeconds);
   }
+  // Accepted connections take the listener's options: without TCP_NODELAY, a reply's body would
+  // wait for the client's delayed acknowledgement of its headers on every kept connection, a stall
+  // of tens of milliseconds that no real server makes.
+  server->set_socket_options([](socket_t socket) {
+    httplib::default_socket_options(socket);
+    const int yes = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  });
   server->Get(".*", [impl = impl_.get()](const httplib::Request& request, httplib::Response& response) {
     impl->Handle(request, response);
   });

@@ -72,6 +72,7 @@ struct LoggedRequest {
   std::string cookie;    // the Cookie header; empty when none was sent
   int connection = 0;    // the connection it came on, numbered from 1 in the order of their first requests
   int onConnection = 0;  // its place among the requests of that connection: 1 when the connection is new
+  int status = 0;        // of the answer; 0 while it is being made
 };
 
 // The network between the client and the simulator, and how the simulator keeps connections, as
