@@ -20,7 +20,11 @@ class ThreadEnd {
       if (const std::shared_ptr<KeptConnections> connections = owner.lock())
         connections->Forget(std::this_thread::get_id());
   }
-  void Add(std::weak_ptr<KeptConnections> owner) { owners_.push_back(std::move(owner)); }
+  // A long-lived thread sees many sessions come and go; only those still there are remembered.
+  void Add(std::weak_ptr<KeptConnections> owner) {
+    std::erase_if(owners_, [](const std::weak_ptr<KeptConnections>& kept) { return kept.expired(); });
+    owners_.push_back(std::move(owner));
+  }
 
  private:
   std::vector<std::weak_ptr<KeptConnections>> owners_;
