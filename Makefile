@@ -1,13 +1,17 @@
 # The two commands of the README, and the helpers that review and measure.
-.PHONY: test demo bench fuzz deps screenshot deb
+.PHONY: test demo bench fuzz deps screenshot deb windows
 
 deps:
 	scripts/install-deps
 
-# Everything under ASan and UBSan; then a short run of each fuzz harness (clang), and the
+# The Windows build and its tests under Wine; everything under ASan and UBSan, with the terminal
+# program's Wine leg beside the Linux one; then a short run of each fuzz harness (clang), and the
 # end-to-end tests again under ThreadSanitizer.
 test: deps
-	cmake --preset sanitize
+	cmake --preset windows
+	cmake --build --preset windows
+	ctest --preset windows
+	cmake --preset sanitize -DPLIMO_WINDOWS_PROGRAM=$(CURDIR)/build/windows/src/cli/plimo-backup.exe
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 	cmake --preset fuzz
@@ -41,3 +45,9 @@ fuzz: deps
 # The Debian package of the release build, with manual pages, menu entry and shell completion.
 deb: deps
 	scripts/deb
+
+# The Windows build, cross-built with MinGW-w64; `ctest --preset windows` runs its tests under Wine.
+windows: deps
+	cmake --preset windows
+	cmake --build --preset windows
+	@echo "make windows: plimo-backup.exe is $(CURDIR)/build/windows/src/cli/plimo-backup.exe"

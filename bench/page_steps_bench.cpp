@@ -9,6 +9,7 @@
 #include "support/archive_with_media.hpp"
 #include "support/busy_list_page.hpp"
 #include "support/silent_view.hpp"
+#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {

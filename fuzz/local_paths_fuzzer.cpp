@@ -77,9 +77,10 @@ void CheckMediaName(MediaKind kind, const Text& url) {
 void CheckCommentPage(const CommentLink& link, const Text& input) {
   const CommentPageFile file = CommentPageFileOf(ArchiveRoot(), link);
   CheckPath(file.path, input);
-  if (file.link.compare(0, ArchiveRoot().size(), ArchiveRoot()) != 0)
-    fuzz::Violated("the comment link names the archive's comment folder", input);
-  CheckLink(WithValidEscapesOnly(file.link.substr(ArchiveRoot().size() + 1)), input);
+  // The link is relative to the list page in the archive root.
+  if (file.link.compare(0, 8, "comment/") != 0)
+    fuzz::Violated("the comment link names the comment folder", input);
+  CheckLink(WithValidEscapesOnly(file.link), input);
 }
 
 }  // namespace

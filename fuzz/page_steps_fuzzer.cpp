@@ -13,6 +13,7 @@
 #include "archiver/post_analysis.hpp"
 #include "platform/files.hpp"
 #include "silent_view.hpp"
+#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {

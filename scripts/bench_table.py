@@ -90,6 +90,12 @@ def rows(steps, runs):
                   f"{page_steps['cpu_time']:.2f} ms (of which localising the media {localise['cpu_time']:.2f} ms)",
                   "< 20 ms", met(page_steps["cpu_time"] < 20)))
 
+    book = median(steps, "BM_BlogBookOf2000Posts")
+    table.append((f"Writing the book (`블로그.epub`) and `목차.html` of a {book['posts']:.0f}-post blog from its archive",
+                  f"{book['real_time'] / 1000:.2f} s wall ({book['cpu_time'] / 1000:.2f} s CPU), a book of "
+                  f"{book['bookBytes'] / 1e6:.1f} MB",
+                  "≤ 2 s", met(book["real_time"] <= 2000)))
+
     overhead = runs["overhead"]
     ratios = overhead["ratios"]
     table.append((f"Whole backup of {overhead['listPages']} list pages, every file present, against a plain "
@@ -186,6 +192,11 @@ How the figures are taken:
   its post bodies grown with styled Korean prose to 500 KB. The page steps are `ComposeListPage`,
   `OpenPageFile`, `LocalisePageFiles`, `AnalyseListPage`, `CollectPostDates` and `FinishListPage`,
   which writes the page file.
+- The book: `WriteBlogBook` on the archive of a simulated blog of 500 list pages of 4 posts (two
+  pictures, an attachment, a comment list of two and a relay list per post), backed up once; every
+  page and comment page is read again, each chapter goes to a temporary file and libzip reads the
+  chapters and the pictures from files as it writes the book. Its memory is part of the peak of a
+  whole backup below, which writes the book at its end.
 - Whole backups: `plimo-run-bench`, against the simulator in the same process. The blog has 50 list
   pages of 4 posts with two images and an attachment each, a comment list and a relay list per post.
   A first backup fetches the media; each timed backup then runs into a folder of its own whose media

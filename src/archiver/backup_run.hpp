@@ -5,25 +5,16 @@
 #include <cstdint>
 #include <map>
 
-#include "job/backup_job.hpp"
-#include "job/job_view.hpp"
+#include "archiver/archive_job.hpp"
+#include "archiver/run_view.hpp"
+#include "net/blog_posts.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
 
-struct RunVariables {
-  int32_t nListPage = 0;
-  int32_t nPostTotal = 0;
-  int32_t nPostsFound = 0;
-  int32_t nCommentCount = 0;
-  Text strBlogTitle;
-  Text strNewestDate;
-  Text strOldestDate;
-};
-
 struct BackupRun {
-  BackupJob& job;
-  JobView& view;
+  ArchiveJob& job;
+  RunView& view;
   RunVariables vars;
   // Set by any step whose file of the archive could not be written; the run goes on, and its
   // end says so.

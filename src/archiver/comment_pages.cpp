@@ -15,7 +15,7 @@ constexpr int kCommentListTries = 3;
 // A list that broke off, arrived empty or as a busy page would stand in the archive as a post
 // without comments while the run reports success, so it is asked for again a few times. The
 // service's own answers, such as 404, are kept as they came.
-Text FetchCommentList(const BackupJob& job, const Text& url, FetchReply& reply) {
+Text FetchCommentList(const ArchiveJob& job, const Text& url, FetchReply& reply) {
   RunSettings::Duration pause = job.m_settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
     Text list = FetchPage(job.m_inet, url, job.m_settings, &reply, &job.m_bStopRequested);

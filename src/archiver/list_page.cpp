@@ -48,7 +48,7 @@ Text ComposeListPage(const Text& text, int n) {
   return CommentScript() + kStyleSheetLink + kPageCharset + table + posts + table;
 }
 
-std::unique_ptr<PendingFile> OpenPageFile(JobView& view, const Text& path) {
+std::unique_ptr<PendingFile> OpenPageFile(RunView& view, const Text& path) {
   const Text question =
       path + Cp949("파일이 읽기전용이거나 다른 프로세서에 의해 잠겨있습니다. 파일을 닫고 재시도하십시오.");
   for (;;) {

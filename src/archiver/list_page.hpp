@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "job/job_view.hpp"
+#include "archiver/run_view.hpp"
 #include "text/text.hpp"
 #include "platform/files.hpp"
 
@@ -14,7 +14,7 @@ Text ComposeListPage(const Text& text, int n);
 
 // Opens the page file, asking the view whether to try again while that fails; nullptr when the
 // view gives up.
-std::unique_ptr<PendingFile> OpenPageFile(JobView& view, const Text& path);
+std::unique_ptr<PendingFile> OpenPageFile(RunView& view, const Text& path);
 
 // The last replacements, the title in front, then the text written (CR LF rule) and the file
 // put in place. False when the write failed.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "archiver/backup_run.hpp"
-#include "net/download_file.hpp"
+#include "archiver/download_file.hpp"
 #include "text/text.hpp"
 
 namespace plimo {

@@ -15,7 +15,7 @@ int Length(const Text& marker) {
 }
 
 // Without a post count there is no share to show, so the bar stays put and the caption counts.
-void ReportPostFound(JobView& view, const RunVariables& vars) {
+void ReportPostFound(RunView& view, const RunVariables& vars) {
   if (vars.nPostTotal <= 0) {
     view.SetOverallPercent(0);
     view.SetCaptionText(Format(Cp949("%d개 포스트 확인"), vars.nPostsFound));
@@ -27,7 +27,7 @@ void ReportPostFound(JobView& view, const RunVariables& vars) {
   view.SetCaptionText(Format(Cp949("%d%% 완료"), percent));
 }
 
-void AddCategoryIfNew(BackupJob& job, const Text& key, const Text& name) {
+void AddCategoryIfNew(CollectedPosts& job, const Text& key, const Text& name) {
   if (std::find(job.m_arrCategoryKey.begin(), job.m_arrCategoryKey.end(), key) != job.m_arrCategoryKey.end())
     return;
   job.m_arrCategoryName.push_back(name);

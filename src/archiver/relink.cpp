@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "text/byte_search.hpp"
 #include "text/characters.hpp"
 
 namespace plimo {
@@ -115,9 +116,9 @@ bool RelinkInOnePass(Text& text, const std::vector<UrlLink>& table) {
   // URL; once that link is seen not to, no URL can start there and reach past it.
   std::optional<size_t> openScheme;
   while (from < end) {
-    const void* hit = ::memmem(bytes + from, end - from, kScheme.data(), kScheme.size());
+    const char* hit = SearchBytes(bytes + from, end - from, kScheme);
     if (!hit) break;
-    const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - bytes);
+    const size_t at = static_cast<size_t>(hit - bytes);
     const bool startsCharacter = StartsCharacter(std::string_view(bytes, end), at, knownBoundary);
     const UrlLink* url = startsCharacter ? UrlAt(table, std::string_view(bytes + at, end - at)) : nullptr;
     if (!url) {

@@ -1,14 +1,12 @@
 #include "cli/terminal_view.hpp"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <thread>
 
+#include "cli/console.hpp"
 #include "cli/terminal_text.hpp"
 #include "platform/codepage.hpp"
 
@@ -22,12 +20,6 @@ constexpr int kTriesWithoutTerminal = 3;
 constexpr char kSaveTitle[] = "\033[22;0t";
 constexpr char kRestoreTitle[] = "\033[23;0t";
 std::atomic<bool> titleSaved{false};
-
-int TerminalColumns() {
-  winsize size{};
-  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-  return 80;
-}
 
 // Korean syllables take two columns; the rest of what the service shows takes one.
 std::string CutToColumns(const std::string& utf8, int columns) {
@@ -53,22 +45,9 @@ std::string Bar(int percent, int width) {
   return bar;
 }
 
-// "3페이지 백업중...(페이지 분석)" opens a page; that is the line worth keeping in a log.
-bool OpensAPage(const std::string& status) {
-  return status.find("페이지 백업중...(페이지 분석)") != std::string::npos;
-}
-
 // Whatever the run shows may quote the service: page titles, URLs, messages.
 std::string Shown(const Text& text, LineBreaks lineBreaks) {
   return PrintableOnTerminal(Cp949ToUtf8Lossy(text), lineBreaks);
-}
-
-bool WorthALine(const std::string& status) {
-  return status.rfind("실패: ", 0) == 0;
-}
-
-bool IsFinalStatus(const std::string& status) {
-  return status.rfind("백업완료", 0) == 0;
 }
 
 }  // namespace
@@ -81,22 +60,25 @@ TerminalView::TerminalView(Progress progress, OpenArchive openArchive, std::opti
 
 void RestoreTerminalTitle() {
   if (!titleSaved.exchange(false)) return;
-  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kRestoreTitle, sizeof kRestoreTitle - 1);
+  WriteErrorAtOnce(std::string_view(kRestoreTitle, sizeof kRestoreTitle - 1));
 }
 
 void TerminalView::SetStatusText(const Text& text) {
   std::lock_guard lock(mutex_);
   status_ = Shown(text, LineBreaks::AsSpaces);
-  if (IsFinalStatus(status_) && progress_ != Progress::Quiet) finalStatus_ = status_;
-  if (progress_ == Progress::Lines) {
-    if (OpensAPage(status_) && status_ != lastPrintedPage_) {
-      lastPrintedPage_ = status_;
-      PrintLineLocked(status_);
-    } else if (WorthALine(status_)) {
-      PrintLineLocked(status_);
-    }
-  }
-  DrawLiveLineLocked(OpensAPage(status_));
+  DrawLiveLineLocked(false);
+}
+
+// A new page, and a file the service would not give, are worth a line in a log; the final status
+// is kept for the end.
+void TerminalView::ReportProgress(const RunProgress& progress) {
+  std::lock_guard lock(mutex_);
+  const bool newPage = progress.step == RunStep::ListPage && progress.page != lastPrintedPage_;
+  if (progress.step == RunStep::Finished && progress_ != Progress::Quiet) finalStatus_ = status_;
+  if (progress_ == Progress::Lines && (newPage || progress.step == RunStep::FileNotSaved))
+    PrintLineLocked(status_);
+  if (newPage) lastPrintedPage_ = progress.page;
+  DrawLiveLineLocked(newPage);
 }
 
 void TerminalView::SetOverallPercent(int percent) {
@@ -125,7 +107,9 @@ void TerminalView::SetCaptionText(const Text& text) {
 
 void TerminalView::EnableBackupButton(bool) {}
 
-void TerminalView::ShowMessage(const Text& text) { PrintLine(Cp949ToUtf8Lossy(text)); }
+void TerminalView::ShowMessage(const Text& text) {
+  PrintLine(Cp949ToUtf8Lossy(text));
+}
 
 bool TerminalView::AskYesNo(const Text& question) {
   {
@@ -141,7 +125,7 @@ bool TerminalView::AskYesNo(const Text& question) {
 
 bool TerminalView::AskRetry(const Text& message) {
   const std::string text = Shown(message, LineBreaks::Keep);
-  if (::isatty(STDIN_FILENO)) return AskOnTerminal(text + " 다시 시도할까요? [Y/n] ", true);
+  if (IsConsole(Stream::Input)) return AskOnTerminal(text + " 다시 시도할까요? [Y/n] ", true);
   PrintLine(text);
   std::lock_guard lock(mutex_);
   if (++retriesWithoutTerminal_ >= kTriesWithoutTerminal) return false;
@@ -151,20 +135,23 @@ bool TerminalView::AskRetry(const Text& message) {
 
 void TerminalView::RequestClose() {}
 
-std::optional<Text> TerminalView::AskName() { return name_; }
+std::optional<Text> TerminalView::AskName() {
+  return name_;
+}
 
 // A folder given with --out that is not there yet is made, with its parents, as a person who
 // names a new folder expects.
 std::optional<std::string> TerminalView::AskFolder() {
   std::error_code error;
-  std::filesystem::path missing = folder_;
+  const std::filesystem::path folder(std::u8string(folder_.begin(), folder_.end()));
+  std::filesystem::path missing = folder;
   std::vector<std::filesystem::path> toMake;
   while (!missing.empty() && !std::filesystem::exists(missing, error)) {
     toMake.insert(toMake.begin(), missing);
     if (missing == missing.parent_path()) break;
     missing = missing.parent_path();
   }
-  if (std::filesystem::create_directories(folder_, error) || std::filesystem::is_directory(folder_, error))
+  if (std::filesystem::create_directories(folder, error) || std::filesystem::is_directory(folder, error))
     madeFolders_ = std::move(toMake);
   return folder_;
 }
@@ -215,7 +202,7 @@ void TerminalView::DrawLiveLineLocked(bool force) {
   std::string line = Bar(overallPercent_, 20) + " " + std::to_string(overallPercent_) + "%";
   if (fileVisible_) line += "  " + Bar(filePercent_, 10) + " " + std::to_string(filePercent_) + "%";
   line += "  " + status_;
-  std::cerr << "\r" << CutToColumns(line, TerminalColumns() - 1) << "\033[K" << std::flush;
+  std::cerr << "\r" << CutToColumns(line, ConsoleColumns() - 1) << "\033[K" << std::flush;
   liveLineShown_ = true;
 }
 
@@ -227,7 +214,7 @@ bool TerminalView::AskOnTerminal(const std::string& question, bool defaultAnswer
   }
   std::string answer;
   // Without a person at the keyboard nothing is agreed to.
-  if (!::isatty(STDIN_FILENO) || !std::getline(std::cin, answer)) {
+  if (!IsConsole(Stream::Input) || !std::getline(std::cin, answer)) {
     std::cerr << "n\n";
     return false;
   }

@@ -21,6 +21,7 @@ class TerminalView : public JobView {
   TerminalView(Progress progress, OpenArchive openArchive, std::optional<Text> name, std::string folder);
 
   void SetStatusText(const Text& text) override;
+  void ReportProgress(const RunProgress& progress) override;
   void SetOverallPercent(int percent) override;
   void SetFilePercent(int percent) override;
   void ShowFileProgress(bool visible) override;
@@ -54,7 +55,7 @@ class TerminalView : public JobView {
 
   std::mutex mutex_;
   std::string status_;
-  std::string lastPrintedPage_;
+  int lastPrintedPage_ = 0;
   // Printed last before the closing question, so that the archive's place stays on screen.
   std::string finalStatus_;
   std::vector<std::filesystem::path> madeFolders_;

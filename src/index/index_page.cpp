@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "index/statistics.hpp"
-#include "net/fetch_page.hpp"
 #include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
@@ -25,6 +24,8 @@ constexpr const char* kHeaderClosing = "</a></td></tr></table></center>\n</div>"
 
 constexpr const char* kWrapAroundPage = "<script>location.href='P1.html';</script>";
 
+}  // namespace
+
 // The title sits before the service's own name in the home page's title element; spaces before
 // "::" belong to the blog's title.
 std::optional<Text> FindBlogTitle(const Text& homePage) {
@@ -37,77 +38,52 @@ std::optional<Text> FindBlogTitle(const Text& homePage) {
   return Mid(homePage, titleBegin, end - titleBegin);
 }
 
-// A root chosen as the folder leaves a doubled separator in the path; a person sees it once, and
-// with this system's separators.
-Text CompletedStatus(const Text& backupDir, int filesMissing) {
-  const Text status = Format(Cp949("백업완료 (%s)"), DisplayPath(backupDir));
-  return filesMissing > 0 ? status + " " + MissingFilesSentence(filesMissing) : status;
+bool WriteIndexHead(const Text& backupDir, const Text& blogTitle) {
+  const Text firstLine = Text(kStyleSheetAndLanguage) + kPageCharset + "\n";
+  const Text header = firstLine + Cp949(kHeaderBlock) + blogTitle + kHeaderClosing;
+  return WriteTextFile(backupDir + "\\index.html", header, WriteMode::Create);
 }
 
-// The service could not give its home page this time. The header an earlier run wrote, cut before
-// its statistics, keeps the blog's title for this run, so the archive ends with one statistics
-// block and its help project with a title, as a run that found the title would leave them.
-void KeepEarlierHeader(BackupRun& run) {
-  const Text path = run.job.m_strBackupDir + "\\index.html";
+// The header an earlier run wrote, cut before its statistics, keeps the blog's title for this
+// run, so the archive ends with one statistics block and its help project with a title, as a run
+// that found the title would leave them.
+bool KeepEarlierIndexHead(const Text& backupDir, Text& blogTitle) {
+  const Text path = backupDir + "\\index.html";
   const std::optional<Text> earlier = ReadWholeFile(path);
-  if (!earlier) return;
+  if (!earlier) return true;
   const Text block = WithCrlfLineEnds(Cp949(kHeaderBlock));
   const Text closing = WithCrlfLineEnds(kHeaderClosing);
   const int begin = Find(*earlier, block);
-  if (begin < 0) return;
+  if (begin < 0) return true;
   const int titleBegin = begin + static_cast<int>(block.size());
   const int end = Find(*earlier, closing, titleBegin);
-  if (end < 0) return;
-  run.vars.strBlogTitle = Mid(*earlier, titleBegin, end - titleBegin);
+  if (end < 0) return true;
+  blogTitle = Mid(*earlier, titleBegin, end - titleBegin);
   const Text header = Left(*earlier, end + static_cast<int>(closing.size()));
-  if (header.size() < earlier->size() && !WriteTextFile(path, header, WriteMode::Create))
-    run.writeFailed = true;
+  return header.size() >= earlier->size() || WriteTextFile(path, header, WriteMode::Create);
 }
 
-}  // namespace
-
-Text MissingFilesSentence(int count) {
-  return Format(Cp949("파일 %d개를 저장하지 못했습니다. 에러정보.txt에서 목록을 확인한 뒤 다시 백업하세요."),
-                count);
-}
-
-void WriteIndexHeader(BackupRun& run) {
-  const BackupJob& job = run.job;
-  const std::optional<Text> title = FindBlogTitle(
-      FetchPage(job.m_inet, HomePageUrl(job.m_strBlogId), job.m_settings, nullptr, &job.m_bStopRequested));
-  if (!title) {
-    KeepEarlierHeader(run);
-    return;
-  }
-  run.vars.strBlogTitle = *title;
-  const Text firstLine = Text(kStyleSheetAndLanguage) + kPageCharset + "\n";
-  const Text header = firstLine + Cp949(kHeaderBlock) + *title + kHeaderClosing;
-  if (!WriteTextFile(job.m_strBackupDir + "\\index.html", header, WriteMode::Create)) run.writeFailed = true;
-}
-
-void FinishArchive(BackupRun& run) {
-  BackupJob& job = run.job;
-  job.m_strStatus = CompletedStatus(job.m_strBackupDir, run.filesMissing);
-  run.view.SetStatusText(job.m_strStatus);
-
+bool WritePageAfterLast(const Text& backupDir, int32_t endPage) {
   // With no list page saved the page after the last would be page 1 itself, and pointing it at
   // itself would make it a page that reloads forever.
-  const int32_t endPage = run.vars.nListPage;
-  if (endPage > 1 && !WriteTextFile(job.m_strBackupDir + FormatText("\\P%d.html", endPage), kWrapAroundPage,
-                                    WriteMode::Create))
-    run.writeFailed = true;
+  if (endPage <= 1) return true;
+  return WriteTextFile(backupDir + FormatText("\\P%d.html", endPage), kWrapAroundPage, WriteMode::Create);
+}
 
-  PostingFigures figures{run.vars.strNewestDate, run.vars.strOldestDate, run.vars.nPostTotal,
-                         run.vars.nCommentCount};
+PostingFigures FiguresOf(const RunVariables& vars) {
+  PostingFigures figures{vars.strNewestDate, vars.strOldestDate, vars.nPostTotal, vars.nCommentCount};
   // The count comes from the blog's main page; where it could not be read there, the posts this
   // run found are the better answer than none.
-  if (figures.postTotal <= 0) figures.postTotal = run.vars.nPostsFound;
+  if (figures.postTotal <= 0) figures.postTotal = vars.nPostsFound;
+  return figures;
+}
+
+bool AppendStatistics(const Text& backupDir, const RunVariables& vars) {
   // The header and the statistics are written together under a temporary name and take the
   // index's name only whole: a full disk leaves the earlier index, never one cut short.
-  const Text indexPath = job.m_strBackupDir + "\\index.html";
+  const Text indexPath = backupDir + "\\index.html";
   const Text header = ReadWholeFile(indexPath).value_or(Text());
-  if (!WriteTextFile(indexPath, header + FormatStatistics(figures), WriteMode::Create))
-    run.writeFailed = true;
+  return WriteTextFile(indexPath, header + FormatStatistics(FiguresOf(vars)), WriteMode::Create);
 }
 
 }  // namespace plimo

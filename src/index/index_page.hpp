@@ -1,18 +1,28 @@
-// The archive's entry page: its header with the blog's title, and the statistics at the end.
+// The archive's entry page: its head with the blog's title, and the statistics at the end; and
+// the page after the last list page, which leads back to the first.
 #pragma once
 
-#include "archiver/backup_run.hpp"
+#include <cstdint>
+#include <optional>
+
+#include "index/statistics.hpp"
+#include "net/blog_posts.hpp"
+#include "text/text.hpp"
 
 namespace plimo {
 
-// Fetches the blog's home page, sets strBlogTitle and writes the head of index.html.
-void WriteIndexHeader(BackupRun& run);
+// The blog's title as its home page shows it; nothing when the page does not.
+std::optional<Text> FindBlogTitle(const Text& homePage);
 
-// How many files a run could not save, and where they are listed.
-Text MissingFilesSentence(int count);
-
-// The final status (with the missing files, if any), the page after the last one, and the
-// statistics appended to index.html.
-void FinishArchive(BackupRun& run);
+// Each returns false when a file could not be written.
+bool WriteIndexHead(const Text& backupDir, const Text& blogTitle);
+// Without this run's title, the head an earlier run wrote stays, cut before its statistics, and
+// gives blogTitle; nothing changes where there is none.
+bool KeepEarlierIndexHead(const Text& backupDir, Text& blogTitle);
+bool WritePageAfterLast(const Text& backupDir, int32_t endPage);
+// What the statistics are made of, from the run's variables.
+PostingFigures FiguresOf(const RunVariables& vars);
+// The statistics of the run appended to the head, the whole index written under a temporary name.
+bool AppendStatistics(const Text& backupDir, const RunVariables& vars);
 
 }  // namespace plimo

@@ -7,10 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "net/blog_posts.hpp"
+#include "archiver/archive_job.hpp"
 #include "net/fetch_page.hpp"
-#include "net/internet_session.hpp"
-#include "net/run_settings.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
@@ -30,39 +28,25 @@ enum class RunEnd {
   Stopped,
 };
 
-// What a run collects (the category and post arrays) is the CollectedPosts part of the record.
-struct BackupJob : CollectedPosts {
+// The blog ID, the stop flag, the archive root, the session, the bounds and what a run collects
+// (the category and post arrays) are the ArchiveJob part of the record, which the page steps get.
+struct BackupJob : ArchiveJob {
   BackupJob();
 
-  // Input, copied from the front end before a run.
-  Text m_strBlogId;
-  Text m_strStatus;
+  // Input, copied from the front end before a run (the blog ID and the status line's text with the rest).
   Text m_strPassword;
   int m_nOverseas = 0;
 
   // Run control: m_bRunning is written by the worker only, m_bStopRequested by the front end only.
   std::atomic<int32_t> m_bRunning{0};
-  std::atomic<int32_t> m_bStopRequested{0};
 
-  // The archive root, without a trailing backslash.
-  Text m_strBackupDir;
   // The folders that the last Backup command made, parents first: a run that ends before it has
   // saved anything removes those still empty.
   std::vector<Text> m_arrCreatedFolders;
 
-  InternetSession m_inet;
-
-  // The download in progress (one at a time, on the worker).
-  Text m_strDlUrl;
-  Text m_strDlPath;
-
-  RunSettings m_settings;
   std::atomic<RunEnd> m_runEnd{RunEnd::None};
   // The last reply to the list page that a PagesUnavailable run gave up on; read once the run is over.
   FetchReply m_listPageFailure;
-
-  // Sleeps in short slices so that a stop request is seen within a moment; false when one came.
-  bool PauseUnlessStopped(RunSettings::Duration pause) const;
 };
 
 }  // namespace plimo

@@ -4,27 +4,20 @@
 #include <optional>
 #include <string>
 
+#include "archiver/run_view.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
 
-class JobView {
+// The five reporting operations of the page steps and their question come from RunView.
+class JobView : public RunView {
  public:
-  virtual ~JobView() = default;
-
-  // The six reporting operations; called from the worker thread.
-  virtual void SetStatusText(const Text& text) = 0;
-  virtual void SetOverallPercent(int percent) = 0;
-  virtual void SetFilePercent(int percent) = 0;
-  virtual void ShowFileProgress(bool visible) = 0;
-  virtual void SetCaptionText(const Text& text) = 0;
+  // The sixth reporting operation; called from the worker thread.
   virtual void EnableBackupButton(bool enable) = 0;
 
   // Modal boxes; the caller waits for the answer.
   virtual void ShowMessage(const Text& text) = 0;
   virtual bool AskYesNo(const Text& question) = 0;
-  // A file could not be opened for writing: true to try again, false to give up the run.
-  virtual bool AskRetry(const Text& message) = 0;
 
   // After a stop the worker asks the front end to close.
   virtual void RequestClose() = 0;

@@ -1,6 +1,6 @@
 #include "job/start_backup.hpp"
 
-#include "archiver/backup_thread.hpp"
+#include "job/backup_thread.hpp"
 #include "index/style_sheet.hpp"
 #include "net/fetch_page.hpp"
 #include "net/service.hpp"

@@ -1,5 +1,5 @@
-// What the list pages of a run tell of the blog's posts and categories, in list order: collected
-// while the pages are analysed, read when the help project and the book are written.
+// What the list pages of a run tell of the blog: its posts and categories in list order, collected
+// while the pages are analysed and read when the help project is written, and the run's figures.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,18 @@ struct CollectedPosts {
 
   // Empty between runs.
   void EmptyCollectedArrays();
+};
+
+// The run variables that the page steps hand to each other and that the index's statistics are
+// made of.
+struct RunVariables {
+  int32_t nListPage = 0;
+  int32_t nPostTotal = 0;
+  int32_t nPostsFound = 0;
+  int32_t nCommentCount = 0;
+  Text strBlogTitle;
+  Text strNewestDate;
+  Text strOldestDate;
 };
 
 }  // namespace plimo

@@ -55,20 +55,6 @@ int LookAtStop(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-// The pages are read as lines: a CR counts for nothing wherever it stands, and every line, the
-// last one too, leaves with CR LF, so the rest of the program sees one line-end form only.
-Text NormaliseLineEnds(const Text& body) {
-  Text text;
-  text.reserve(body.size() + body.size() / 16 + 2);
-  for (char byte : body) {
-    if (byte == '\r') continue;
-    if (byte == '\n') text += '\r';
-    text += byte;
-  }
-  if (!text.empty() && text.back() != '\n') text += "\r\n";
-  return text;
-}
-
 Text FetchPage(const InternetSession& session, const Text& url, const RunSettings& settings,
                FetchReply* reply, const std::atomic<int32_t>* stopRequested) {
   if (reply) *reply = FetchReply();

@@ -26,22 +26,6 @@ CurlString GetPart(CURLU* url, CURLUPart part) {
 
 }  // namespace
 
-Text EscapeForRequestLine(const Text& url) {
-  static constexpr char kHexDigits[] = "0123456789ABCDEF";
-  Text escaped;
-  escaped.reserve(url.size());
-  for (unsigned char byte : url) {
-    if (byte == ' ' || byte > 127) {
-      escaped += '%';
-      escaped += kHexDigits[byte >> 4];
-      escaped += kHexDigits[byte & 0x0F];
-    } else {
-      escaped += static_cast<char>(byte);
-    }
-  }
-  return escaped;
-}
-
 std::optional<Text> RequestUrl(const Text& url) {
   std::unique_ptr<CURLU, UrlCloser> parsed(curl_url());
   if (!parsed) return std::nullopt;

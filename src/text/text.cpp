@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "text/byte_search.hpp"
 #include "text/characters.hpp"
 
 namespace plimo {
@@ -47,10 +48,10 @@ int FindFrom(const Text& text, const Text& pattern, int patternLength, int start
   int knownBoundary = start;
   int from = start;
   while (from <= lastCandidate) {
-    const void* hit = ::memmem(bytes + from, static_cast<size_t>(end - from), pattern.data(),
-                               static_cast<size_t>(patternLength));
+    const char* hit = SearchBytes(text.data() + from, static_cast<size_t>(end - from),
+                                  std::string_view(pattern.data(), static_cast<size_t>(patternLength)));
     if (!hit) return -1;
-    const int candidate = static_cast<int>(static_cast<const unsigned char*>(hit) - bytes);
+    const int candidate = static_cast<int>(hit - text.data());
     if (StartsCharacter(std::string_view(text.data(), static_cast<size_t>(end)),
                         static_cast<size_t>(candidate), static_cast<size_t>(knownBoundary)))
       return std::memchr(bytes + start, '\0', static_cast<size_t>(candidate - start)) ? -1 : candidate;

@@ -99,6 +99,8 @@ TEST_F(CommandLine, BacksUpTheBlogAndSaysWhereItIs) {
   EXPECT_TRUE(std::filesystem::exists(Archive() / "블로그.hhc"));
   EXPECT_NE(child->standardError().find("1페이지 백업중...(페이지 분석)\n"), std::string::npos);
   EXPECT_NE(child->standardError().find("백업완료 (" + Archive().string() + ")"), std::string::npos);
+  EXPECT_NE(child->standardError().find("\n전자책 (EPUB): " + (Archive() / "블로그.epub").string() + "\n"),
+            std::string::npos);
 }
 
 TEST_F(CommandLine, ExitStatusTellsHowTheRunEnded) {

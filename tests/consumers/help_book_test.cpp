@@ -8,7 +8,7 @@
 
 #include "archiver/backup_run.hpp"
 #include "index/help_project.hpp"
-#include "index/index_page.hpp"
+#include "job/index_steps.hpp"
 #include "index/style_sheet.hpp"
 #include "job/backup_job.hpp"
 #include "platform/codepage.hpp"

@@ -46,9 +46,9 @@ TEST(BackupRun, ArchivesEveryListPageWithItsCommentsAndMedia) {
       EXPECT_TRUE(Contains(files, "comment/R1" + no + post.logNo + ".html")) << post.logNo;
       EXPECT_TRUE(Contains(files, "comment/R2" + no + post.logNo + ".html")) << post.logNo;
     }
-  for (const char* name : {"index.html", "paper.css", "블로그.hhp", "블로그.hhc", "images/bg_dot.gif",
-                           "images/bg_dot01.gif", "images/ico_disk.gif", "images/ico_n.gif",
-                           "images/btn_addmypaper.gif"})
+  for (const char* name : {"index.html", "paper.css", "블로그.hhp", "블로그.hhc", "블로그.epub", "목차.html",
+                           "contents_index.js", "images/bg_dot.gif", "images/bg_dot01.gif",
+                           "images/ico_disk.gif", "images/ico_n.gif", "images/btn_addmypaper.gif"})
     EXPECT_TRUE(Contains(files, name)) << name;
   EXPECT_TRUE(std::none_of(files.begin(), files.end(), [](const std::string& f) {
     return f.find(".part") != std::string::npos;
@@ -59,11 +59,14 @@ TEST(BackupRun, ArchivesEveryListPageWithItsCommentsAndMedia) {
   const size_t statistics = index.find(Cp949("동안..."));
   ASSERT_NE(statistics, std::string::npos) << "the statistics are appended";
   EXPECT_EQ(index.find(Cp949("동안..."), statistics + 1), std::string::npos) << "once";
+  EXPECT_NE(index.find(Cp949("<a href='목차.html'>"), statistics), std::string::npos)
+      << "after the statistics";
 
   const auto status = backup.view.CallsOf("SetStatusText");
   ASSERT_FALSE(status.empty());
   EXPECT_EQ(status.back(), "백업완료 (" + (backup.folder.native() / "블로그백업").string() + ")");
-  EXPECT_TRUE(Contains(backup.view.CallsOf("AskYesNo"), "백업이 완료되었습니다. 백업된 내용을 보시겠습니까?"));
+  EXPECT_TRUE(
+      Contains(backup.view.CallsOf("AskYesNo"), "백업이 완료되었습니다. 백업된 내용을 보시겠습니까?"));
   EXPECT_EQ(backup.view.CallsOf("SetCaptionText").back(), "100%");
   EXPECT_EQ(backup.view.CallsOf("EnableBackupButton"), (std::vector<std::string>{"0", "1"}));
   EXPECT_EQ(backup.job.m_bRunning, 0);
@@ -88,10 +91,12 @@ TEST(BackupRun, GivesUpOnAListPageThatKeepsFailingAndKeepsWhatWasSaved) {
   ASSERT_EQ(backup.Run(), StartResult::Started);
   EXPECT_EQ(backup.job.m_runEnd, RunEnd::PagesUnavailable);
   EXPECT_EQ(Count(backup.view.CallsOf("SetStatusText"), "2페이지 백업중...(페이지 분석)"), 4);
-  EXPECT_TRUE(Contains(backup.view.CallsOf("ShowMessage"), "블로그 데이터를 읽어오지 못했습니다. 주소를 확인해주세요."));
+  EXPECT_TRUE(Contains(backup.view.CallsOf("ShowMessage"),
+                       "블로그 데이터를 읽어오지 못했습니다. 주소를 확인해주세요."));
   EXPECT_FALSE(backup.Read("P1.html").empty());
   EXPECT_TRUE(backup.Read("P2.html").empty());
   EXPECT_TRUE(backup.Read("블로그.hhp").empty()) << "an unfinished archive gets no help project";
+  EXPECT_TRUE(backup.Read("블로그.epub").empty()) << "nor a book";
   EXPECT_EQ(backup.view.CallsOf("EnableBackupButton").back(), "1");
   EXPECT_EQ(backup.job.m_bRunning, 0);
 }
@@ -105,10 +110,13 @@ TEST(BackupRun, EndsEarlyWithItsMessageAndNoPages) {
     std::string message;
   } cases[] = {
       {"not found", false, sim::BlogKind::Normal, RunEnd::NotFound,
-       "블로그를 찾을 수 없습니다. 다음과 같은 경우일 수 있습니다.\r\n\r\n 1. 존재하지 않는 아이디일 수 있습니다.\r\n2. "
+       "블로그를 찾을 수 없습니다. 다음과 같은 경우일 수 있습니다.\r\n\r\n 1. 존재하지 않는 아이디일 수 "
+       "있습니다.\r\n2. "
        "네트워크 상황이 좋지 않을 수 있습니다.\r\n3. Plimo 서버 접속이 어렵거나 점검중일 수 있습니다."},
-      {"not registered", true, sim::BlogKind::Unregistered, RunEnd::NotRegistered, "등록되지 않은 블로그입니다."},
-      {"unused", true, sim::BlogKind::Unused, RunEnd::Unused, "블로그는 있으나, 아직 사용되지 않은 블로그입니다."},
+      {"not registered", true, sim::BlogKind::Unregistered, RunEnd::NotRegistered,
+       "등록되지 않은 블로그입니다."},
+      {"unused", true, sim::BlogKind::Unused, RunEnd::Unused,
+       "블로그는 있으나, 아직 사용되지 않은 블로그입니다."},
   };
   for (const auto& c : cases) {
     SimBackup backup({}, c.kind);
@@ -125,19 +133,33 @@ TEST(BackupRun, EndsEarlyWithItsMessageAndNoPages) {
 
 TEST(BackupRun, StopRequestedDuringPageTwoFinishesThatPageAndWritesNothingOfTheEnd) {
   SimBackup backup({.listPages = 3});
-  backup.view.onStatus = [&](const std::string& status) {
-    if (status == "2페이지 백업중...(덧글)") backup.job.m_bStopRequested = 1;
+  backup.view.onProgress = [&](const RunProgress& progress) {
+    if (progress.step == RunStep::CommentPages && progress.page == 2) backup.job.m_bStopRequested = 1;
   };
   ASSERT_EQ(backup.Run(), StartResult::Started);
   EXPECT_EQ(backup.job.m_runEnd, RunEnd::Stopped);
   EXPECT_FALSE(backup.Read("P2.html").empty());
   EXPECT_TRUE(backup.Read("P3.html").empty());
   EXPECT_TRUE(backup.Read("블로그.hhc").empty());
+  EXPECT_TRUE(backup.Read("블로그.epub").empty());
+  EXPECT_TRUE(backup.Read("목차.html").empty());
   EXPECT_EQ(backup.Read("index.html").find(Cp949("동안...")), std::string::npos);
   EXPECT_EQ(backup.view.CallsOf("RequestClose").size(), 1u);
   EXPECT_EQ(backup.view.CallsOf("EnableBackupButton"), std::vector<std::string>{"0"});
   EXPECT_EQ(backup.job.m_bRunning, 0);
   EXPECT_TRUE(backup.job.m_arrPosts.empty());
+}
+
+TEST(BackupRun, ABookThatCannotBeWrittenEndsTheRunAsAFailedWrite) {
+  SimBackup backup({.listPages = 1});
+  // A folder where the book belongs: nothing can be written under its name.
+  std::filesystem::create_directories(backup.archive() / "블로그.epub");
+  ASSERT_EQ(backup.Run(), StartResult::Started);
+  EXPECT_EQ(backup.job.m_runEnd, RunEnd::WriteFailed);
+  EXPECT_TRUE(
+      Contains(backup.view.CallsOf("ShowMessage"),
+               "일부 파일을 저장하지 못했습니다. 디스크 공간과 쓰기 권한을 확인한 뒤 다시 백업하세요."));
+  EXPECT_TRUE(std::filesystem::is_directory(backup.archive() / "블로그.epub"));
 }
 
 TEST(BackupRun, ASecondRunStartsAfreshInItsNewFolder) {

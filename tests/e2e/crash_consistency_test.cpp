@@ -16,6 +16,7 @@
 
 #include "platform/codepage.hpp"
 #include "sim/simulator.hpp"
+#include "support/book_file.hpp"
 #include "support/temp_folder.hpp"
 
 namespace plimo {
@@ -150,7 +151,7 @@ TEST_F(CrashConsistency, ARunKilledAndRunAgainEndsWithTheArchiveOfAnUninterrupte
   for (const auto& [name, bytes] : expected) {
     const auto found = actual.find(name);
     ASSERT_NE(found, actual.end()) << "missing: " << name;
-    EXPECT_TRUE(found->second == bytes) << "differs: " << name;
+    EXPECT_TRUE(test::SameFileOfTheArchive(name, found->second, bytes)) << "differs: " << name;
   }
   for (const auto& [name, bytes] : actual) EXPECT_TRUE(expected.count(name)) << "stray: " << name;
 

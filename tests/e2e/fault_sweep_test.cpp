@@ -11,6 +11,7 @@
 #include "archiver/media.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
+#include "support/book_file.hpp"
 #include "support/sim_backup.hpp"
 
 namespace plimo {
@@ -143,9 +144,13 @@ TEST_F(FaultSweep, EachFaultIsSurvivedWithItsResultAndNothingHalfWritten) {
       EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
       if (name == errorLog) continue;
       ASSERT_TRUE(clean.count(name)) << "stray: " << name;
+      // The search index of 목차.html holds the address of a picture that is missing in place of the picture.
+      const bool searchIndexOfAMissingPicture = c.target == Target::MediaFile && name == "contents_index.js";
       const bool mayDiffer =
-          c.outcome != Outcome::Same && (name == hit || (c.outcome == Outcome::Lost && name == "index.html"));
-      EXPECT_TRUE(mayDiffer || bytes == clean.at(name)) << "changed: " << name;
+          c.outcome != Outcome::Same && (name == hit || searchIndexOfAMissingPicture ||
+                                         (c.outcome == Outcome::Lost && name == "index.html"));
+      EXPECT_TRUE(mayDiffer || test::SameFileOfTheArchive(name, bytes, clean.at(name)))
+          << "changed: " << name;
     }
     for (const auto& [name, bytes] : clean) {
       const bool mayLack = (c.outcome == Outcome::Missing && name == hit) ||

@@ -16,6 +16,7 @@
 #include "support/local_server.hpp"
 #include "support/recording_view.hpp"
 #include "support/temp_folder.hpp"
+#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {

@@ -2,6 +2,7 @@
 // built, tested and ported standing only on the floors below it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -65,6 +66,38 @@ TEST(IncludeLayers, EveryIncludeOfTheSourcesPointsDown) {
     ++filesRead;
   }
   EXPECT_GT(filesRead, 50) << "the sources were not found under " << root;
+}
+
+// Windows' own headers define macros by the hundred over ordinary names; they stay in the folders
+// that hold the Windows side of a floor.
+const std::vector<std::string> kWindowsFolders = {"platform/windows/", "net/wininet/", "cli/windows/"};
+
+bool IncludesAWindowsHeader(std::istream& source) {
+  static const std::regex kWindowsInclude(
+      R"(^\s*#\s*include\s*<(windows|win[a-z0-9]*|shellapi|shlobj|io)\.h>)", std::regex::icase);
+  std::string text;
+  while (std::getline(source, text))
+    if (std::regex_search(text, kWindowsInclude)) return true;
+  return false;
+}
+
+TEST(IncludeLayers, WindowsHeadersStayOnTheWindowsSide) {
+  const std::filesystem::path root = PLIMO_SOURCE_FOLDER;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string relative = entry.path().lexically_relative(root).generic_string();
+    const bool windowsSide =
+        std::any_of(kWindowsFolders.begin(), kWindowsFolders.end(),
+                    [&](const std::string& folder) { return relative.starts_with(folder); });
+    std::ifstream source(entry.path());
+    if (!windowsSide && IncludesAWindowsHeader(source))
+      ADD_FAILURE() << relative << " includes a Windows header";
+  }
+  std::istringstream windows("#include <windows.h>\n"), wininet("#  include <WinInet.h>\n"),
+      portable("#include <wchar.h>\n#include <string>\n");
+  EXPECT_TRUE(IncludesAWindowsHeader(windows));
+  EXPECT_TRUE(IncludesAWindowsHeader(wininet));
+  EXPECT_FALSE(IncludesAWindowsHeader(portable));
 }
 
 TEST(IncludeLayers, TellsDownwardFromUpwardAndSideways) {

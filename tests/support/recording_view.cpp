@@ -23,16 +23,29 @@ void RecordingView::Record(const std::string& operation, const std::string& argu
 }
 
 void RecordingView::SetStatusText(const Text& text) {
-  const std::string utf8 = Cp949ToUtf8Lossy(text);
-  Record("SetStatusText", utf8);
-  if (onStatus) onStatus(utf8);
+  Record("SetStatusText", Cp949ToUtf8Lossy(text));
 }
-void RecordingView::SetOverallPercent(int percent) { Record("SetOverallPercent", std::to_string(percent)); }
-void RecordingView::SetFilePercent(int percent) { Record("SetFilePercent", std::to_string(percent)); }
-void RecordingView::ShowFileProgress(bool visible) { Record("ShowFileProgress", visible ? "1" : "0"); }
-void RecordingView::SetCaptionText(const Text& text) { Record("SetCaptionText", Cp949ToUtf8Lossy(text)); }
-void RecordingView::EnableBackupButton(bool enable) { Record("EnableBackupButton", enable ? "1" : "0"); }
-void RecordingView::ShowMessage(const Text& text) { Record("ShowMessage", Cp949ToUtf8Lossy(text)); }
+void RecordingView::ReportProgress(const RunProgress& progress) {
+  if (onProgress) onProgress(progress);
+}
+void RecordingView::SetOverallPercent(int percent) {
+  Record("SetOverallPercent", std::to_string(percent));
+}
+void RecordingView::SetFilePercent(int percent) {
+  Record("SetFilePercent", std::to_string(percent));
+}
+void RecordingView::ShowFileProgress(bool visible) {
+  Record("ShowFileProgress", visible ? "1" : "0");
+}
+void RecordingView::SetCaptionText(const Text& text) {
+  Record("SetCaptionText", Cp949ToUtf8Lossy(text));
+}
+void RecordingView::EnableBackupButton(bool enable) {
+  Record("EnableBackupButton", enable ? "1" : "0");
+}
+void RecordingView::ShowMessage(const Text& text) {
+  Record("ShowMessage", Cp949ToUtf8Lossy(text));
+}
 
 bool RecordingView::AskYesNo(const Text& question) {
   Record("AskYesNo", Cp949ToUtf8Lossy(question));
@@ -45,7 +58,9 @@ bool RecordingView::AskRetry(const Text& message) {
   return retriesAsked_++ < retriesBeforeGivingUp;
 }
 
-void RecordingView::RequestClose() { Record("RequestClose", ""); }
+void RecordingView::RequestClose() {
+  Record("RequestClose", "");
+}
 
 std::optional<Text> RecordingView::AskName() {
   Record("AskName", "");

@@ -22,10 +22,11 @@ class RecordingView : public JobView {
   int retriesBeforeGivingUp = 0;
   std::optional<Text> name;
   std::optional<std::string> folder;
-  // Called with every status text (UTF-8) as it is set, on the caller's thread.
-  std::function<void(const std::string&)> onStatus;
+  // Called with every step the run reports, on the caller's thread; steps are not kept in Calls().
+  std::function<void(const RunProgress&)> onProgress;
 
   void SetStatusText(const Text& text) override;
+  void ReportProgress(const RunProgress& progress) override;
   void SetOverallPercent(int percent) override;
   void SetFilePercent(int percent) override;
   void ShowFileProgress(bool visible) override;

@@ -4,6 +4,7 @@
 
 #include "platform/codepage.hpp"
 #include "support/recording_view.hpp"
+#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "index/help_project.hpp"
-#include "index/index_page.hpp"
+#include "job/index_steps.hpp"
 #include "job/backup_job.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"

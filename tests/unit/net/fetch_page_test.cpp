@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "job/backup_job.hpp"
-#include "net/download_file.hpp"
+#include "archiver/download_file.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "support/local_server.hpp"

@@ -1,9 +1,15 @@
 #include "platform/files.hpp"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <iterator>
@@ -39,6 +45,8 @@ TEST(TextFile, CreateReplacesAndAppendAdds) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.native()), {}), 2);
 }
 
+// FIFOs and symbolic links made by an unprivileged test are Linux's.
+#ifndef _WIN32
 TEST(TextFile, NeverWritesThroughALinkNorWaitsOnAFifo) {
   test::TempFolder folder;
   const std::filesystem::path outside = folder.native() / "outside.txt";
@@ -58,6 +66,7 @@ TEST(TextFile, NeverWritesThroughALinkNorWaitsOnAFifo) {
   EXPECT_EQ(KindOf(folder.program()), EntryKind::Folder);
   EXPECT_EQ(KindOf(folder.program() + "\\none"), EntryKind::Missing);
 }
+#endif
 
 TEST(TextFile, FailsInAFolderThatDoesNotExist) {
   test::TempFolder folder;
@@ -65,12 +74,12 @@ TEST(TextFile, FailsInAFolderThatDoesNotExist) {
   EXPECT_FALSE(WriteTextFile(folder.program() + "\\missing\\a.txt", "a", WriteMode::Append));
 }
 
-TEST(Paths, KoreanFoldersLandAsUtf8AndDoubledBackslashesNameTheSameFolder) {
+TEST(Paths, KoreanFoldersLandUnderTheirNameAndDoubledBackslashesNameTheSameFolder) {
   test::TempFolder folder;
   const Text archive = folder.program() + "\\" + Cp949("블로그백업");
   ASSERT_TRUE(CreateFolder(archive));
   EXPECT_TRUE(CreateFolder(archive)) << "an existing folder is fine";
-  EXPECT_TRUE(std::filesystem::is_directory(folder.native() / "블로그백업"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.native() / u8"블로그백업"));
   ASSERT_TRUE(WriteTextFile(folder.program() + "\\\\" + Cp949("블로그백업") + "\\P1.html", "x", WriteMode::Create));
   EXPECT_TRUE(FileExists(archive + "\\P1.html"));
   EXPECT_FALSE(FileExists(archive));
@@ -79,11 +88,21 @@ TEST(Paths, KoreanFoldersLandAsUtf8AndDoubledBackslashesNameTheSameFolder) {
 
 TEST(Paths, ChosenFoldersMapBothWays) {
   EXPECT_EQ(ProgramPath("/home/사용자"), "\\home\\" + Cp949("사용자"));
+  EXPECT_EQ(ProgramPath("C:/Users/사용자"), "C:\\Users\\" + Cp949("사용자"));
   EXPECT_FALSE(ProgramPath("/tmp/\xF0\x9F\x98\x80"));
+#ifdef _WIN32
+  EXPECT_EQ(NativePath("C:\\" + Cp949("사용자")).native(), L"C:\\\uC0AC\uC6A9\uC790");
+  EXPECT_EQ(NativePath("a\\\xFF").native(), L"a\\%FF");
+  EXPECT_EQ(DisplayPath("C:\\\\" + Cp949("블로그백업")), "C:\\" + Cp949("블로그백업"));
+  EXPECT_EQ(DisplayPath("C:/Users/a"), "C:\\Users\\a");
+  EXPECT_EQ(DisplayPath("\\\\server\\share\\\\a"), "\\\\server\\share\\a")
+      << "a network path keeps its start";
+#else
   EXPECT_EQ(NativePath("\\home\\" + Cp949("사용자")), std::filesystem::path("/home/사용자"));
   EXPECT_EQ(NativePath("a\\\xFF"), std::filesystem::path("a/%FF"));
   EXPECT_EQ(DisplayPath("\\\\" + Cp949("블로그백업")), "/" + Cp949("블로그백업"));
   EXPECT_EQ(DisplayPath("\\tmp\\a"), "/tmp/a");
+#endif
 }
 
 TEST(PendingFile, TakesItsNameOnlyOnCommit) {
@@ -101,6 +120,26 @@ TEST(PendingFile, TakesItsNameOnlyOnCommit) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.native()), {}), 1);
 }
 
+#ifdef _WIN32
+// The id of a process that has ended and whose last handle is closed.
+unsigned long EndedProcess() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  wchar_t command[] = L"cmd.exe /c exit";
+  if (!::CreateProcessW(nullptr, command, nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                        &startup, &child))
+    return 0;
+  ::WaitForSingleObject(child.hProcess, INFINITE);
+  ::CloseHandle(child.hThread);
+  ::CloseHandle(child.hProcess);
+  return child.dwProcessId;
+}
+
+unsigned long OwnProcess() {
+  return ::GetCurrentProcessId();
+}
+#else
 // The id of a process that has ended and been reaped.
 pid_t EndedProcess() {
   const pid_t child = ::fork();
@@ -109,10 +148,17 @@ pid_t EndedProcess() {
   return child;
 }
 
+pid_t OwnProcess() {
+  return ::getpid();
+}
+#endif
+
 TEST(PendingFile, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
   test::TempFolder folder;
-  const std::string dead = std::to_string(EndedProcess());
-  const std::string alive = std::to_string(::getpid());
+  const auto ended = EndedProcess();
+  ASSERT_NE(ended, 0);
+  const std::string dead = std::to_string(ended);
+  const std::string alive = std::to_string(OwnProcess());
   const std::vector<std::string> removed = {"a.gif.part-" + dead + "-0", "P1.html.part-" + dead + "-17"};
   const std::vector<std::string> kept = {"a.gif", "b.gif.part-" + alive + "-3", "c.part-" + dead,
                                          "d.part-" + dead + "-1x", "e.part-x-1"};
@@ -121,7 +167,8 @@ TEST(PendingFile, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
   std::filesystem::create_directory(folder.native() / ("sub.part-" + dead + "-2"));
 
   RemoveAbandonedPendingFiles(folder.program());
-  for (const std::string& name : removed) EXPECT_FALSE(std::filesystem::exists(folder.native() / name)) << name;
+  for (const std::string& name : removed)
+    EXPECT_FALSE(std::filesystem::exists(folder.native() / name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder.native() / name)) << name;
   EXPECT_TRUE(std::filesystem::is_directory(folder.native() / ("sub.part-" + dead + "-2")));
 }

@@ -1,4 +1,4 @@
-#include "archiver/backup_thread.hpp"
+#include "job/backup_thread.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -9,8 +9,11 @@
 #include "archiver/list_page.hpp"
 #include "archiver/media.hpp"
 #include "archiver/post_analysis.hpp"
+#include "index/blog_book.hpp"
+#include "index/contents_page.hpp"
 #include "index/help_project.hpp"
 #include "index/index_page.hpp"
+#include "job/index_steps.hpp"
 #include "net/fetch_page.hpp"
 #include "net/service.hpp"
 #include "platform/browser.hpp"
@@ -31,6 +34,14 @@ constexpr int kAnnouncedPagesFactor = 2;
 constexpr int kPagesPastAnnounced = 10;
 constexpr int kMostListPages = 30000;
 
+// The run as the driver holds it: the whole record and the front end, beside what the page steps
+// share.
+struct DrivenRun {
+  BackupJob& job;
+  JobView& view;
+  BackupRun& steps;
+};
+
 Text NotFoundMessage() {
   return Cp949("블로그를 찾을 수 없습니다. 다음과 같은 경우일 수 있습니다.") + "\r\n\r\n" +
          Cp949(" 1. 존재하지 않는 아이디일 수 있습니다.") + "\r\n" +
@@ -39,7 +50,7 @@ Text NotFoundMessage() {
 }
 
 // The blog main page gives the post count; page 1 tells an unregistered blog.
-std::optional<RunEnd> CheckBlog(BackupRun& run) {
+std::optional<RunEnd> CheckBlog(DrivenRun& run) {
   BackupJob& job = run.job;
   const Text mainPage =
       FetchPage(job.m_inet, BlogMainUrl(job.m_strBlogId), job.m_settings, nullptr, &job.m_bStopRequested);
@@ -53,7 +64,7 @@ std::optional<RunEnd> CheckBlog(BackupRun& run) {
   }
   const int countStart = marker + static_cast<int>(countMarker.size());
   const int close = Find(mainPage, ")", countStart);
-  if (close >= 0) run.vars.nPostTotal = ReadNumber(Mid(mainPage, countStart, close - countStart));
+  if (close >= 0) run.steps.vars.nPostTotal = ReadNumber(Mid(mainPage, countStart, close - countStart));
 
   const Text firstPage =
       FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, 1), job.m_settings, nullptr, &job.m_bStopRequested);
@@ -73,13 +84,14 @@ struct ListPageFetch {
 // An empty reply, a busy or error status, or a page too short to be one is asked for again after
 // a pause that doubles each time (or what the service's Retry-After asks), a bounded number of
 // times, and never past a stop request.
-ListPageFetch FetchListPage(BackupRun& run, int n) {
+ListPageFetch FetchListPage(DrivenRun& run, int n) {
   BackupJob& job = run.job;
   const RunSettings& settings = job.m_settings;
   const Text endMarker = EndOfListMarker();
   RunSettings::Duration pause = settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
     run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), n));
+    run.view.ReportProgress({RunStep::ListPage, n, run.steps.vars.nPostsFound});
     run.view.ShowFileProgress(false);
     FetchReply reply;
     // No stop flag: the page being fetched is the current page, which a stop lets finish; its
@@ -122,9 +134,9 @@ int LastPageToFetch(const RunVariables& vars, const CrawlTrack& track) {
 }
 
 // One pass of the page loop: page n fetched, converted with its comments and media, and written.
-std::variant<PageOutcome, RunEnd> BackupListPage(BackupRun& run, CrawlTrack& track, int n) {
-  if (n > LastPageToFetch(run.vars, track)) {
-    run.listCutShort = Format(
+std::variant<PageOutcome, RunEnd> BackupListPage(DrivenRun& run, CrawlTrack& track, int n) {
+  if (n > LastPageToFetch(run.steps.vars, track)) {
+    run.steps.listCutShort = Format(
         Cp949("목록이 블로그가 알린 글 수보다 훨씬 길게 이어져 %d페이지 앞에서 백업을 마쳤습니다."), n);
     return PageOutcome::CutShort;
   }
@@ -137,11 +149,12 @@ std::variant<PageOutcome, RunEnd> BackupListPage(BackupRun& run, CrawlTrack& tra
   Text().swap(page);
   PagePosts posts = PostsOfPage(text);
   if (posts.count == 0) {
-    run.listCutShort = Format(Cp949("%d페이지에 글도 목록의 끝도 없어 그 앞에서 백업을 마쳤습니다."), n);
+    run.steps.listCutShort =
+        Format(Cp949("%d페이지에 글도 목록의 끝도 없어 그 앞에서 백업을 마쳤습니다."), n);
     return PageOutcome::CutShort;
   }
   if (posts.titlesAndDates == track.previousPosts) {
-    run.listCutShort =
+    run.steps.listCutShort =
         Format(Cp949("%d페이지가 앞 페이지와 같은 글을 다시 보여 주어 그 앞에서 백업을 마쳤습니다."), n);
     return PageOutcome::CutShort;
   }
@@ -149,56 +162,66 @@ std::variant<PageOutcome, RunEnd> BackupListPage(BackupRun& run, CrawlTrack& tra
   track.mostPostsOnAPage = std::max(track.mostPostsOnAPage, posts.count);
 
   if (n == 1) {
-    LocaliseLayoutImages(run);
-    WriteIndexHeader(run);
+    LocaliseLayoutImages(run.steps);
+    WriteIndexHeader(run.steps);
   }
   std::unique_ptr<PendingFile> file =
       OpenPageFile(run.view, run.job.m_strBackupDir + Format("\\P%d.html", n));
   if (!file) return RunEnd::WriteFailed;
-  SaveCommentPages(run, text, n);
-  LocalisePageFiles(run, text, n);
-  const Text pageTitles = AnalyseListPage(run, text, n);
-  CollectPostDates(run.vars, text, n);
-  if (!FinishListPage(text, pageTitles, *file)) run.writeFailed = true;
+  run.view.ReportProgress({RunStep::CommentPages, n, run.steps.vars.nPostsFound});
+  SaveCommentPages(run.steps, text, n);
+  run.view.ReportProgress({RunStep::PageFiles, n, run.steps.vars.nPostsFound});
+  LocalisePageFiles(run.steps, text, n);
+  const Text pageTitles = AnalyseListPage(run.steps, text, n);
+  CollectPostDates(run.steps.vars, text, n);
+  if (!FinishListPage(text, pageTitles, *file)) run.steps.writeFailed = true;
   return PageOutcome::Saved;
 }
 
 // The page loop: pages 1, 2, ... until the service shows its end-of-list page, or the pages show
 // that it never will. Empty when the archive is to be finished; otherwise how the run ended early.
-std::optional<RunEnd> CrawlListPages(BackupRun& run) {
-  run.vars.strBlogTitle.clear();
+std::optional<RunEnd> CrawlListPages(DrivenRun& run) {
+  run.steps.vars.strBlogTitle.clear();
   CrawlTrack track;
-  for (run.vars.nListPage = 1;; ++run.vars.nListPage) {
-    const auto outcome = BackupListPage(run, track, run.vars.nListPage);
+  for (run.steps.vars.nListPage = 1;; ++run.steps.vars.nListPage) {
+    const auto outcome = BackupListPage(run, track, run.steps.vars.nListPage);
     if (const RunEnd* end = std::get_if<RunEnd>(&outcome)) return *end;
     if (std::get<PageOutcome>(outcome) != PageOutcome::Saved) return std::nullopt;
     if (run.job.m_bStopRequested) return RunEnd::Stopped;
   }
 }
 
-RunEnd FinishRun(BackupRun& run) {
+RunEnd FinishRun(DrivenRun& run) {
   BackupJob& job = run.job;
-  if (!WriteHelpProject(job.m_strBackupDir, job, run.vars.strBlogTitle)) run.writeFailed = true;
+  if (!WriteHelpProject(job.m_strBackupDir, job, run.steps.vars.strBlogTitle)) run.steps.writeFailed = true;
+  const PostingFigures figures = FiguresOf(run.steps.vars);
+  if (!WriteBlogBook({job.m_strBackupDir, job.m_strBlogId, run.steps.vars.strBlogTitle, figures, job,
+                      std::chrono::system_clock::now()}))
+    run.steps.writeFailed = true;
   job.EmptyCollectedArrays();
-  FinishArchive(run);
+  FinishArchive(run.steps);
+  if (!AppendContentsLink(job.m_strBackupDir)) run.steps.writeFailed = true;
+  run.view.ReportProgress({RunStep::Finished, run.steps.vars.nListPage, run.steps.vars.nPostsFound});
   run.view.SetOverallPercent(100);
   run.view.SetCaptionText(Format("%d%%", 100));
-  if (run.writeFailed)
-    run.view.ShowMessage(Cp949("일부 파일을 저장하지 못했습니다. 디스크 공간과 쓰기 권한을 확인한 뒤 다시 백업하세요."));
-  if (run.filesMissing > 0) run.view.ShowMessage(MissingFilesSentence(run.filesMissing));
-  if (!run.listCutShort.empty()) {
-    run.view.ShowMessage(run.listCutShort);
-    return run.writeFailed ? RunEnd::WriteFailed : RunEnd::ListCutShort;
+  if (run.steps.writeFailed)
+    run.view.ShowMessage(
+        Cp949("일부 파일을 저장하지 못했습니다. 디스크 공간과 쓰기 권한을 확인한 뒤 다시 백업하세요."));
+  if (run.steps.filesMissing > 0) run.view.ShowMessage(MissingFilesSentence(run.steps.filesMissing));
+  if (!run.steps.listCutShort.empty()) {
+    run.view.ShowMessage(run.steps.listCutShort);
+    return run.steps.writeFailed ? RunEnd::WriteFailed : RunEnd::ListCutShort;
   }
-  if (run.vars.nListPage < 2) {
+  if (run.steps.vars.nListPage < 2) {
     run.view.ShowMessage(Cp949("블로그는 있으나, 아직 사용되지 않은 블로그입니다."));
-    return run.writeFailed ? RunEnd::WriteFailed : RunEnd::Unused;
+    return run.steps.writeFailed ? RunEnd::WriteFailed : RunEnd::Unused;
   }
   // An archive with a file missing is not offered as complete.
-  if (!run.writeFailed && run.view.AskYesNo(Cp949("백업이 완료되었습니다. 백업된 내용을 보시겠습니까?")))
+  if (!run.steps.writeFailed &&
+      run.view.AskYesNo(Cp949("백업이 완료되었습니다. 백업된 내용을 보시겠습니까?")))
     OpenInBrowser(NativePath(job.m_strBackupDir + "\\index.html").string());
-  if (run.writeFailed) return RunEnd::WriteFailed;
-  return run.filesMissing > 0 ? RunEnd::FilesMissing : RunEnd::Completed;
+  if (run.steps.writeFailed) return RunEnd::WriteFailed;
+  return run.steps.filesMissing > 0 ? RunEnd::FilesMissing : RunEnd::Completed;
 }
 
 // A blog that is not there leaves no archive behind: the stylesheet is the only file the command
@@ -214,7 +237,8 @@ void RemoveFoldersOfNoArchive(const BackupJob& job) {
 
 void BackupThreadProc(BackupJob& job, JobView& view) {
   job.m_bRunning = 1;
-  BackupRun run{job, view, {}};
+  BackupRun steps{job, view, {}};
+  DrivenRun run{job, view, steps};
   std::optional<RunEnd> early = CheckBlog(run);
   if (!early) early = CrawlListPages(run);
   if (early == RunEnd::PagesUnavailable)

@@ -1,4 +1,6 @@
-#include "index/index_page.hpp"
+#include "job/index_steps.hpp"
+
+#include "job/backup_job.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "net/download_file.hpp"
+#include "archiver/download_file.hpp"
 
 #include <optional>
 #include <thread>
 
+#include "archiver/error_log.hpp"
 #include "net/file_transfer.hpp"
 #include "net/request_url.hpp"
 #include "platform/codepage.hpp"
@@ -11,21 +12,10 @@
 namespace plimo {
 namespace {
 
-// The archive links to the local file whether or not it arrived; the log says which did not.
-void LogMissingFile(const Text& backupDir, const Text& url, const Text& localPath) {
-  // Without an archive folder there is no archive to account for.
-  if (backupDir.empty()) return;
-  const Text line = url + Cp949("파일을 다운로드하지 못했습니다. ") + DisplayPath(localPath) +
-                    Cp949("으로 링크되었습니다.") + "\r\n";
-  // A log that cannot be written takes nothing from the download's own result.
-  WriteTextFile(backupDir + "\\" + Cp949("에러정보.txt"), line, WriteMode::Append);
-}
-
 // A page may give a host and path without the scheme; such a URL is taken to be http.
-std::optional<Text> SplitDownloadUrl(BackupJob& job) {
-  if (std::optional<Text> requestUrl = RequestUrl(job.m_strDlUrl)) return requestUrl;
-  job.m_strDlUrl = "http://" + job.m_strDlUrl;
-  return RequestUrl(job.m_strDlUrl);
+std::optional<Text> SplitDownloadUrl(const Text& url) {
+  if (std::optional<Text> requestUrl = RequestUrl(url)) return requestUrl;
+  return RequestUrl("http://" + url);
 }
 
 int ResultOf(TransferEnd end) {
@@ -62,7 +52,7 @@ int ResultOf(TransferEnd end) {
 
 }  // namespace
 
-int DownloadFile(BackupJob& job, JobView& view, const Text& url, const Text& localPath, Pause pause) {
+int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Text& localPath, Pause pause) {
   // Media are never fetched twice: what is on disk stays, whatever it holds.
   if (FileExists(localPath)) return kDownloadOk;
   // After a stop the page is written without the files it has not got yet; the log keeps them.
@@ -73,11 +63,9 @@ int DownloadFile(BackupJob& job, JobView& view, const Text& url, const Text& loc
 
   view.SetStatusText(Cp949("접속중: ") + url);
   view.SetFilePercent(0);
-  job.m_strDlUrl = url;
-  job.m_strDlPath = localPath;
   view.ShowFileProgress(true);
 
-  const std::optional<Text> requestUrl = SplitDownloadUrl(job);
+  const std::optional<Text> requestUrl = SplitDownloadUrl(url);
   if (!requestUrl) {
     LogMissingFile(job.m_strBackupDir, url, localPath);
     return kDownloadBadUrlOrStopped;
@@ -91,13 +79,14 @@ int DownloadFile(BackupJob& job, JobView& view, const Text& url, const Text& loc
   const TransferEnd end =
       TransferFile(job.m_inet, *requestUrl, localPath, job.m_settings, job.m_bStopRequested, progress);
 
-  if (end == TransferEnd::NoAnswer) {
+  // A silent server, and what the service sent that could not be kept whatever it would have
+  // been, are worth telling apart from a plain refusal.
+  if (end == TransferEnd::NoAnswer || end == TransferEnd::TooLarge || end == TransferEnd::Overdue ||
+      end == TransferEnd::Refused) {
     view.SetStatusText(Cp949("실패: ") + url);
-    std::this_thread::sleep_for(job.m_settings.pauseAfterTimeout);
+    view.ReportProgress({.step = RunStep::FileNotSaved});
   }
-  // What the service sent could not be kept, whatever it would have been.
-  if (end == TransferEnd::TooLarge || end == TransferEnd::Overdue || end == TransferEnd::Refused)
-    view.SetStatusText(Cp949("실패: ") + url);
+  if (end == TransferEnd::NoAnswer) std::this_thread::sleep_for(job.m_settings.pauseAfterTimeout);
   if (end != TransferEnd::Complete) LogMissingFile(job.m_strBackupDir, url, localPath);
   if (end == TransferEnd::Complete && pause == Pause::AfterDownload) {
     // Spares the service between the many images of a list page.

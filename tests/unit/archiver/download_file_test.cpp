@@ -1,4 +1,4 @@
-#include "net/download_file.hpp"
+#include "archiver/download_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "support/local_server.hpp"
 #include "support/recording_view.hpp"
 #include "support/temp_folder.hpp"
+#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {
@@ -104,8 +105,6 @@ TEST_F(DownloadFileTest, ShowsEachStepAndThePercentAfterEveryPiece) {
       "SetStatusText: 서버 부하 최소화중...",
   };
   EXPECT_EQ(view.Calls(), expected);
-  EXPECT_EQ(job.m_strDlUrl, url);
-  EXPECT_EQ(job.m_strDlPath, LocalPath("a.jpg"));
 }
 
 TEST_F(DownloadFileTest, WithoutContentLengthShowsZeroUntilTheEnd) {
@@ -175,13 +174,11 @@ TEST_F(DownloadFileTest, CompletesOrEscapesTheUrlForTheRequestLine) {
   struct UrlCase {
     const char* url;
     const char* target;
-    const char* dlUrl;
   };
   const UrlCase cases[] = {
-      {"blogfiles3.plimo.kr/a.jpg", "http://blogfiles3.plimo.kr/a.jpg", "http://blogfiles3.plimo.kr/a.jpg"},
+      {"blogfiles3.plimo.kr/a.jpg", "http://blogfiles3.plimo.kr/a.jpg"},
       {"http://blogfiles3.plimo.kr/my pic 사진.jpg?x=%41 b",
-       "http://blogfiles3.plimo.kr/my%20pic%20%BB%E7%C1%F8.jpg?x=%41%20b",
-       "http://blogfiles3.plimo.kr/my pic 사진.jpg?x=%41 b"},
+       "http://blogfiles3.plimo.kr/my%20pic%20%BB%E7%C1%F8.jpg?x=%41%20b"},
   };
   for (const UrlCase& c : cases) {
     std::filesystem::remove(NativeLocal("a.jpg"));
@@ -189,7 +186,6 @@ TEST_F(DownloadFileTest, CompletesOrEscapesTheUrlForTheRequestLine) {
     EXPECT_EQ(DownloadFile(job, caseView, Cp949(c.url), LocalPath("a.jpg"), Pause::Skip), kDownloadOk)
         << c.url;
     EXPECT_EQ(server.Requests().back().target, c.target);
-    EXPECT_EQ(job.m_strDlUrl, Cp949(c.dlUrl));
     EXPECT_EQ(caseView.CallsOf("SetStatusText").front(), std::string("접속중: ") + c.url)
         << "the URL as passed";
   }

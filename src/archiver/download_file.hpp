@@ -2,8 +2,8 @@
 // per-file progress, the pause that spares the service, and the error log.
 #pragma once
 
-#include "job/backup_job.hpp"
-#include "job/job_view.hpp"
+#include "archiver/archive_job.hpp"
+#include "archiver/run_view.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
@@ -29,6 +29,6 @@ enum class Pause { AfterDownload, Skip };
 // url and localPath are Text as the page gives them (localPath with backslashes). Uses the job's
 // session, stop flag, archive folder (for the error log) and settings; reports through view.
 // Every file that does not arrive, whatever the reason, gets its line in the error log.
-int DownloadFile(BackupJob& job, JobView& view, const Text& url, const Text& localPath, Pause pause);
+int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Text& localPath, Pause pause);
 
 }  // namespace plimo

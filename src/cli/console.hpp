@@ -1,0 +1,22 @@
+// What the terminal program needs of the system it runs on: whether a stream is a person's
+// console, how wide that is, and its ways of asking a program to stop.
+#pragma once
+
+#include <string_view>
+
+namespace plimo::cli {
+
+enum class Stream { Input, Error };
+bool IsConsole(Stream stream);
+
+// The console's width in columns; 80 when it cannot be told.
+int ConsoleColumns();
+
+// Writes to standard error unbuffered; safe where a stop request is handled.
+void WriteErrorAtOnce(std::string_view bytes);
+
+// Calls onStop for Ctrl-C and for the system's other requests to end the program (a closed terminal
+// or console, a termination request). It may run on any thread, or as a signal handler.
+void OnStopRequests(void (*onStop)());
+
+}  // namespace plimo::cli

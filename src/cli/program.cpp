@@ -1,0 +1,252 @@
+#include "cli/program.hpp"
+
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "cli/console.hpp"
+#include "cli/korean_usage.hpp"
+#include "cli/password.hpp"
+#include "cli/terminal_view.hpp"
+#include "job/backup_job.hpp"
+#include "job/start_backup.hpp"
+#include "net/update_check.hpp"
+#include "platform/codepage.hpp"
+#include "platform/files.hpp"
+
+namespace {
+
+enum ExitStatus : int {
+  kCompleted = 0,
+  kUsage = 1,
+  kInputOrLogin = 2,
+  kBlogMissing = 3,
+  kArchiveUnwritable = 4,
+  kServiceFailing = 5,
+  kFilesMissing = 6,
+  kServiceUnreachable = 7,
+  kStopped = 130,
+};
+
+constexpr const char* kExitStatusFooter =
+    "끝내는 상태: 0 백업을 끝까지 마침, 1 사용법 오류, 2 입력 또는 로그인 실패, 3 블로그가 없거나 등록되지 "
+    "않음,\n"
+    "4 백업 폴더나 그 안의 파일을 쓸 수 없음, 5 목록 페이지를 계속 받지 못함 (저장한 페이지는 남음),\n"
+    "6 끝까지 마쳤으나 받지 못한 파일이 있음 (에러정보.txt), 7 Plimo 서비스에 접속할 수 없음, 130 중지됨.\n"
+    "비밀번호는 PLIMO_PASSWORD 환경 변수, --password-stdin, 또는 터미널의 입력으로 받습니다.";
+
+constexpr auto kStopGrace = std::chrono::seconds(5);
+
+plimo::BackupJob* runningJob = nullptr;
+
+// Ctrl-C is the window's close: during a run the current page is finished and the run stops;
+// a second Ctrl-C, or one while nothing runs, ends at once.
+void OnStopRequest() {
+  if (runningJob && runningJob->m_bRunning && !runningJob->m_bStopRequested) {
+    runningJob->m_bStopRequested = 1;
+    return;
+  }
+  plimo::cli::RestoreTerminalTitle();
+  std::_Exit(kStopped);
+}
+
+int ExitStatusOf(plimo::StartResult result) {
+  switch (result) {
+    case plimo::StartResult::Started:
+      return kCompleted;
+    case plimo::StartResult::InputMissing:
+    case plimo::StartResult::Cancelled:
+    case plimo::StartResult::LoginFailed:
+      return kInputOrLogin;
+    case plimo::StartResult::ServiceUnreachable:
+      return kServiceUnreachable;
+    case plimo::StartResult::FolderRefused:
+    case plimo::StartResult::FolderNotCreated:
+      return kArchiveUnwritable;
+  }
+  return kInputOrLogin;
+}
+
+int ExitStatusOf(plimo::RunEnd end) {
+  switch (end) {
+    case plimo::RunEnd::Completed:
+    case plimo::RunEnd::Unused:
+      return kCompleted;
+    case plimo::RunEnd::NotFound:
+    case plimo::RunEnd::NotRegistered:
+      return kBlogMissing;
+    case plimo::RunEnd::WriteFailed:
+      return kArchiveUnwritable;
+    case plimo::RunEnd::PagesUnavailable:
+    case plimo::RunEnd::ListCutShort:
+      return kServiceFailing;
+    case plimo::RunEnd::FilesMissing:
+      return kFilesMissing;
+    case plimo::RunEnd::Stopped:
+    case plimo::RunEnd::None:
+      return kStopped;
+  }
+  return kStopped;
+}
+
+std::optional<plimo::Text> FromArgument(const std::string& utf8, const char* what) {
+  std::optional<plimo::Text> text = plimo::Utf8ToCp949(utf8);
+  if (!text) std::cerr << what << ": 한국어 코드 페이지로 쓸 수 없는 문자가 있습니다.\n";
+  return text;
+}
+
+// Built from UTF-8 as such: a path made from a narrow string reads it in the system's code page.
+std::filesystem::path PathFromUtf8(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+std::string ArchiveFolder(const plimo::BackupJob& job) {
+  return plimo::Cp949ToUtf8Lossy(plimo::DisplayPath(job.m_strBackupDir));
+}
+
+// After a stop the person learns what is left and how to go on.
+std::string WhereTheStoppedArchiveIs(const plimo::BackupJob& job) {
+  return "백업은 " + ArchiveFolder(job) +
+         "에 있습니다. 같은 폴더로 다시 백업하면 이미 받은 파일은 건너뛰고 이어서 받습니다.";
+}
+
+// What the terminal saw of the list page that kept failing.
+std::string CauseOf(const plimo::FetchReply& reply) {
+  switch (reply.failure) {
+    case plimo::FetchFailure::NoConnection:
+      return "원인: 서버에 연결하지 못했습니다.";
+    case plimo::FetchFailure::NoAnswer:
+      return "원인: 서버가 제한 시간 안에 응답하지 않았습니다.";
+    case plimo::FetchFailure::BrokenOff:
+      return "원인: 응답이 도중에 끊겼습니다.";
+    case plimo::FetchFailure::None:
+      break;
+  }
+  if (reply.status != 200)
+    return "원인: 서버가 HTTP " + std::to_string(reply.status) + " 상태로 응답했습니다.";
+  return "원인: 서버가 비어 있거나 너무 짧은 페이지를 보냈습니다.";
+}
+
+// Waits for the worker; after a stop request it gets kStopGrace to finish its page.
+void AwaitRun(const plimo::BackupJob& job, std::thread& worker) {
+  std::optional<std::chrono::steady_clock::time_point> stopAsked;
+  while (job.m_runEnd == plimo::RunEnd::None || job.m_bRunning) {
+    if (job.m_bStopRequested && !stopAsked) stopAsked = std::chrono::steady_clock::now();
+    if (stopAsked && std::chrono::steady_clock::now() - *stopAsked > kStopGrace) {
+      std::cerr << "\n중지: 현재 페이지를 마치지 못하고 끝냅니다. " << WhereTheStoppedArchiveIs(job) << "\n"
+                << std::flush;
+      plimo::cli::RestoreTerminalTitle();
+      std::_Exit(kStopped);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  worker.join();
+}
+
+}  // namespace
+
+namespace plimo::cli {
+
+int RunProgram(std::vector<std::string> arguments) {
+  CLI::App app{"Plimo 블로그 백업 프로그램: 블로그 하나를 오프라인 사본으로 저장합니다.", "plimo-backup"};
+  plimo::cli::UseKoreanUsage(app);
+  app.footer(kExitStatusFooter);
+  std::string id, out, name;
+  bool open = false, noOpen = false, passwordStdin = false, quiet = false;
+  app.add_option("--id", id, "블로그 아이디")->required();
+  app.add_option("--out", out,
+                 "백업할 폴더 (없으면 상위 폴더까지 만들고, 그 안에 블로그백업 폴더를 만듭니다)")
+      ->required();
+  app.add_option("--name", name, "국외 거주자의 이름 (비어 있어도 됩니다)");
+  auto* openFlag = app.add_flag("--open", open, "백업이 끝나면 index.html을 브라우저로 엽니다");
+  app.add_flag("--no-open", noOpen, "백업이 끝나도 브라우저를 열지 않습니다")->excludes(openFlag);
+  app.add_flag("--password-stdin", passwordStdin,
+               "비밀번호를 표준 입력의 첫 줄에서 읽습니다 (PLIMO_PASSWORD가 우선)");
+  app.add_flag("--quiet", quiet, "진행 상황을 출력하지 않습니다");
+  app.set_version_flag("--version", "plimo-backup 0.26", "프로그램의 버전을 보이고 끝냅니다");
+  try {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::Success& success) {
+    return app.exit(success);
+  } catch (const CLI::ParseError& error) {
+    app.exit(error);
+    return kUsage;
+  }
+
+  plimo::BackupJob job;
+  const std::optional<plimo::Text> blogId = FromArgument(id, "--id");
+  const std::optional<plimo::Text> typedName = FromArgument(name, "--name");
+  if (!blogId || !typedName) return kUsage;
+  const std::optional<plimo::Text> password =
+      FromArgument(plimo::cli::ReadPassword(passwordStdin ? plimo::cli::PasswordSource::StandardInput
+                                                          : plimo::cli::PasswordSource::EnvironmentOrPrompt),
+                   "비밀번호");
+  if (!password) return kInputOrLogin;
+  job.m_strBlogId = *blogId;
+  job.m_strPassword = *password;
+  job.m_nOverseas = app.count("--name") ? 1 : 0;
+
+  const bool onTerminal = IsConsole(Stream::Error);
+  plimo::cli::TerminalView view(quiet        ? plimo::cli::Progress::Quiet
+                                : onTerminal ? plimo::cli::Progress::Live
+                                             : plimo::cli::Progress::Lines,
+                                open     ? plimo::cli::OpenArchive::Yes
+                                : noOpen ? plimo::cli::OpenArchive::No
+                                         : plimo::cli::OpenArchive::Ask,
+                                typedName,
+                                Utf8Of(std::filesystem::absolute(PathFromUtf8(out)).lexically_normal()));
+
+  // The update check shares the session, never opens a browser and never holds up the run.
+  std::atomic<bool> updateChecked{false};
+  std::thread updateCheck([&] {
+    if (const auto link = plimo::CheckForUpdate(job.m_inet))
+      view.PrintLine("이 프로그램의 새 버전이 있습니다: " + plimo::Cp949ToUtf8Lossy(*link));
+    updateChecked = true;
+  });
+
+  runningJob = &job;
+  OnStopRequests(&OnStopRequest);
+
+  std::thread worker;
+  const plimo::StartResult started = plimo::OnStartBackup(job, view, worker);
+  int status = ExitStatusOf(started);
+  if (started == plimo::StartResult::InputMissing && !job.m_strBlogId.empty() && job.m_strPassword.empty())
+    view.PrintLine(
+        "비밀번호는 PLIMO_PASSWORD 환경 변수로 주거나, --password-stdin을 붙여 표준 입력의 첫 줄로 주세요.");
+  if (started == plimo::StartResult::Started) {
+    AwaitRun(job, worker);
+    const plimo::RunEnd end = job.m_runEnd.load();
+    status = ExitStatusOf(end);
+    const std::filesystem::path book = plimo::NativePath(job.m_strBackupDir) / "블로그.epub";
+    if ((end == plimo::RunEnd::Completed || end == plimo::RunEnd::FilesMissing) && !quiet &&
+        std::filesystem::is_regular_file(book))
+      view.PrintLine("전자책 (EPUB): " + Utf8Of(book));
+    if (end == plimo::RunEnd::PagesUnavailable) view.PrintLine(CauseOf(job.m_listPageFailure));
+    if (end == plimo::RunEnd::Stopped) view.PrintLine("중지: " + WhereTheStoppedArchiveIs(job));
+    if (end == plimo::RunEnd::NotFound || end == plimo::RunEnd::NotRegistered)
+      view.RemoveMadeFoldersLeftEmpty();
+  }
+  if (started == plimo::StartResult::FolderNotCreated) view.RemoveMadeFoldersLeftEmpty();
+  view.Finish();
+
+  if (!updateChecked) {
+    // Its answer no longer matters; the session it borrows must not be torn down under it.
+    updateCheck.detach();
+    std::cerr << std::flush;
+    std::_Exit(status);
+  }
+  updateCheck.join();
+  return status;
+}
+
+}  // namespace plimo::cli

@@ -1,0 +1,73 @@
+#include "index/blog_book.hpp"
+
+#include <vector>
+
+#include "index/book_chapter.hpp"
+#include "index/book_documents.hpp"
+#include "index/book_navigation.hpp"
+#include "index/contents_page.hpp"
+#include "index/epub_container.hpp"
+#include "index/html_document.hpp"
+#include "index/post_parts.hpp"
+#include "platform/codepage.hpp"
+#include "platform/files.hpp"
+
+namespace plimo {
+namespace {
+
+struct WrittenChapters {
+  std::vector<int> pageNumbers;
+  std::vector<BookPage> pages;
+  SearchTexts searchTexts;
+};
+
+// The list pages run from P1.html to the last one with posts; the page after it only leads back to the
+// first, and pages beyond it are left from an earlier, longer run.
+bool AddChapters(const Text& backupDir, EpubContainer& book, BookImages& images, WrittenChapters& written) {
+  for (int page = 1;; ++page) {
+    const std::optional<Text> saved = ReadWholeFile(backupDir + FormatText("\\P%d.html", page));
+    if (!saved) return true;
+    const HtmlDocument document = HtmlDocument::FromPage(*saved);
+    const std::vector<PostParts> posts = ReadPostParts(document);
+    if (posts.empty()) return true;
+    Chapter chapter = WriteChapter(page, posts, backupDir, images);
+    if (!book.AddDocument("EPUB/" + ChapterName(page), chapter.xhtml)) return false;
+    written.pageNumbers.push_back(page);
+    BookPage& contents = written.pages.emplace_back(BookPage{page, {}});
+    for (ChapterPost& post : chapter.posts) {
+      contents.posts.emplace_back(post.anchor, post.title);
+      written.searchTexts[{page, post.anchor}] = std::move(post.searchText);
+    }
+  }
+}
+
+}  // namespace
+
+bool WriteBlogBook(const BlogBookSource& source) {
+  const std::unique_ptr<EpubContainer> book =
+      EpubContainer::Create(source.backupDir + "\\" + Cp949("블로그.epub"));
+  if (!book) return false;
+  BookImages images(source.backupDir);
+  WrittenChapters written;
+  if (!AddChapters(source.backupDir, *book, images, written)) return false;
+
+  std::string title = PlainTextOf(source.blogTitle);
+  if (title.empty()) title = Cp949ToUtf8Lossy(source.blogId);
+  const PackageSource package{BookIdentifier(source.blogId), title, source.finishedAt, written.pageNumbers,
+                              images.images()};
+  bool added = book->AddDocument("META-INF/container.xml", kContainerFile) &&
+               book->AddDocument("EPUB/package.opf", PackageDocument(package)) &&
+               book->AddDocument("EPUB/nav.xhtml",
+                                 NavigationDocument(ContentsByPage(written.pages),
+                                                    ContentsByCategory(source.posts, written.pages))) &&
+               book->AddDocument("EPUB/title.xhtml", TitlePage(title, FormatStatistics(source.figures))) &&
+               book->AddDocument("EPUB/book.css", kBookStyleSheet);
+  for (const BookImage& image : images.images())
+    added = added && book->AddFile("EPUB/" + image.name, image.archivePath);
+  const bool bookWritten = added && book->Close();
+  const bool contentsWritten =
+      WriteContentsPage(source.backupDir, source.blogTitle, source.posts, written.searchTexts);
+  return bookWritten && contentsWritten;
+}
+
+}  // namespace plimo

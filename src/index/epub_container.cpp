@@ -1,0 +1,125 @@
+#include "index/epub_container.hpp"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/files.hpp"
+
+namespace plimo {
+namespace {
+
+constexpr const char* kMimeType = "application/epub+zip";
+
+// A piece of the page file as a source of libzip. The container owns the file; libzip reads the pieces
+// one after another as it writes the book, so one file position serves them all.
+struct PagePiece {
+  std::FILE* file;
+  zip_uint64_t offset;
+  zip_uint64_t length;
+  zip_uint64_t position = 0;
+  zip_error_t error{};
+};
+
+zip_int64_t ReadPiece(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* piece = static_cast<PagePiece*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      piece->position = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const zip_uint64_t wanted = std::min(length, piece->length - piece->position);
+      if (wanted == 0) return 0;
+      if (std::fseek(piece->file, static_cast<long>(piece->offset + piece->position), SEEK_SET) != 0 ||
+          std::fread(data, 1, wanted, piece->file) != wanted) {
+        zip_error_set(&piece->error, ZIP_ER_READ, errno);
+        return -1;
+      }
+      piece->position += wanted;
+      return static_cast<zip_int64_t>(wanted);
+    }
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = static_cast<zip_stat_t*>(data);
+      zip_stat_init(stat);
+      stat->size = piece->length;
+      stat->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&piece->error, data, length);
+    case ZIP_SOURCE_FREE:
+      zip_error_fini(&piece->error);
+      delete piece;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      zip_error_set(&piece->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<EpubContainer> EpubContainer::Create(const Text& path) {
+  std::FILE* pages = std::tmpfile();
+  if (pages == nullptr) return nullptr;
+  int error = 0;
+  zip* archive = zip_open(NativePath(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (archive == nullptr) {
+    std::fclose(pages);
+    return nullptr;
+  }
+  std::unique_ptr<EpubContainer> container(new EpubContainer(archive, pages));
+  zip_source_t* mimeType =
+      zip_source_buffer(archive, kMimeType, std::char_traits<char>::length(kMimeType), 0);
+  if (mimeType == nullptr || !container->Added("mimetype", mimeType, false)) return nullptr;
+  return container;
+}
+
+EpubContainer::~EpubContainer() {
+  if (archive_ != nullptr) zip_discard(archive_);
+  std::fclose(pages_);
+}
+
+bool EpubContainer::AddDocument(const std::string& name, const std::string& bytes) {
+  if (std::fseek(pages_, 0, SEEK_END) != 0) return false;
+  const long offset = std::ftell(pages_);
+  if (offset < 0 || std::fwrite(bytes.data(), 1, bytes.size(), pages_) != bytes.size()) return false;
+  auto* piece = new PagePiece{pages_, static_cast<zip_uint64_t>(offset), bytes.size()};
+  zip_error_init(&piece->error);
+  zip_source_t* source = zip_source_function(archive_, ReadPiece, piece);
+  if (source == nullptr) {
+    delete piece;
+    return false;
+  }
+  return Added(name, source, true);
+}
+
+bool EpubContainer::AddFile(const std::string& name, const Text& path) {
+  zip_source_t* source = zip_source_file(archive_, NativePath(path).c_str(), 0, -1);
+  return source != nullptr && Added(name, source, false);
+}
+
+bool EpubContainer::Added(const std::string& name, zip_source_t* source, bool compressed) {
+  const zip_int64_t index = zip_file_add(archive_, name.c_str(), source, 0);
+  if (index < 0) {
+    zip_source_free(source);
+    return false;
+  }
+  const auto entry = static_cast<zip_uint64_t>(index);
+  return zip_set_file_compression(archive_, entry, compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) == 0;
+}
+
+bool EpubContainer::Close() {
+  if (std::fflush(pages_) != 0) return false;
+  const bool written = zip_close(archive_) == 0;
+  if (written) archive_ = nullptr;
+  return written;
+}
+
+}  // namespace plimo

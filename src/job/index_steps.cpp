@@ -1,0 +1,47 @@
+#include "job/index_steps.hpp"
+
+#include <optional>
+
+#include "index/index_page.hpp"
+#include "net/fetch_page.hpp"
+#include "net/service.hpp"
+#include "platform/codepage.hpp"
+#include "platform/files.hpp"
+
+namespace plimo {
+namespace {
+
+// A root chosen as the folder leaves a doubled separator in the path; a person sees it once, and
+// with this system's separators.
+Text CompletedStatus(const Text& backupDir, int filesMissing) {
+  const Text status = Format(Cp949("백업완료 (%s)"), DisplayPath(backupDir));
+  return filesMissing > 0 ? status + " " + MissingFilesSentence(filesMissing) : status;
+}
+
+}  // namespace
+
+void WriteIndexHeader(BackupRun& run) {
+  const ArchiveJob& job = run.job;
+  const std::optional<Text> title = FindBlogTitle(
+      FetchPage(job.m_inet, HomePageUrl(job.m_strBlogId), job.m_settings, nullptr, &job.m_bStopRequested));
+  // The service could not give its home page this time: the head of an earlier run stands in.
+  const bool written = title ? WriteIndexHead(job.m_strBackupDir, *title)
+                             : KeepEarlierIndexHead(job.m_strBackupDir, run.vars.strBlogTitle);
+  if (title) run.vars.strBlogTitle = *title;
+  if (!written) run.writeFailed = true;
+}
+
+Text MissingFilesSentence(int count) {
+  return Format(Cp949("파일 %d개를 저장하지 못했습니다. 에러정보.txt에서 목록을 확인한 뒤 다시 백업하세요."),
+                count);
+}
+
+void FinishArchive(BackupRun& run) {
+  ArchiveJob& job = run.job;
+  job.m_strStatus = CompletedStatus(job.m_strBackupDir, run.filesMissing);
+  run.view.SetStatusText(job.m_strStatus);
+  if (!WritePageAfterLast(job.m_strBackupDir, run.vars.nListPage)) run.writeFailed = true;
+  if (!AppendStatistics(job.m_strBackupDir, run.vars)) run.writeFailed = true;
+}
+
+}  // namespace plimo

@@ -1,0 +1,21 @@
+#include "net/request_url.hpp"
+
+namespace plimo {
+
+Text EscapeForRequestLine(const Text& url) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  Text escaped;
+  escaped.reserve(url.size());
+  for (unsigned char byte : url) {
+    if (byte == ' ' || byte > 127) {
+      escaped += '%';
+      escaped += kHexDigits[byte >> 4];
+      escaped += kHexDigits[byte & 0x0F];
+    } else {
+      escaped += static_cast<char>(byte);
+    }
+  }
+  return escaped;
+}
+
+}  // namespace plimo

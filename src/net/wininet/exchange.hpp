@@ -1,0 +1,47 @@
+// One request through the WinINet session: sent with a bound on the answer, redirects followed by
+// hand and only to permitted targets, and the body read in pieces, each wait bounded.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "net/internet_session.hpp"
+#include "net/run_settings.hpp"
+#include "text/text.hpp"
+
+namespace plimo::wininet {
+
+enum class ExchangeEnd {
+  Answered,      // a reply that is no redirect to follow
+  NoConnection,  // no connection, or the request never went out
+  NoAnswer,      // no answer within the bound
+  NoStatus,      // what came back was no readable reply
+  Refused,       // a redirect to somewhere other than the service
+  TooManyRedirects,
+  Stopped,
+};
+
+struct Exchange {
+  ExchangeEnd end = ExchangeEnd::NoConnection;
+  InternetSession::Handle connection;
+  InternetSession::Handle request;
+  long status = 0;  // of the latest reply; 0 when none came
+  std::optional<uint64_t> contentLength;
+  int retryAfterSeconds = -1;
+};
+
+// url is a permitted target, ready for the request line. Under Wine a blocked call cannot be
+// broken off from outside, so the stop flag is looked at between the calls, and the bound set on
+// each wait is what ends a silent server.
+Exchange Send(const InternetSession& session, const Text& url, const RunSettings& settings,
+              std::chrono::milliseconds answerBound, const std::atomic<int32_t>* stopRequested);
+
+enum class PieceEnd { Piece, BodyEnd, Failed };
+
+// Reads the next piece of the body, waiting no longer than the bound.
+PieceEnd ReadPiece(const Exchange& exchange, char* buffer, size_t size, std::chrono::milliseconds bound,
+                   size_t& read);
+
+}  // namespace plimo::wininet

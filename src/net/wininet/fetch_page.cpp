@@ -1,0 +1,82 @@
+#include "net/fetch_page.hpp"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+#include "net/permitted_target.hpp"
+#include "net/request_url.hpp"
+#include "net/run_settings.hpp"
+#include "net/wininet/exchange.hpp"
+
+namespace plimo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+FetchFailure FailureOf(wininet::ExchangeEnd end, long status) {
+  switch (end) {
+    case wininet::ExchangeEnd::Answered:
+      return FetchFailure::None;
+    case wininet::ExchangeEnd::NoAnswer:
+      return FetchFailure::NoAnswer;
+    default:
+      return status != 0 ? FetchFailure::BrokenOff : FetchFailure::NoConnection;
+  }
+}
+
+// The body whole, or nothing when it breaks off, outgrows the bound or the deadline, or a stop
+// comes. WinINet ends a body that was cut short as if it were complete, so the bytes are counted
+// against the announced length.
+std::optional<Text> ReadBody(const wininet::Exchange& exchange, const RunSettings& settings,
+                             Clock::time_point start, const std::atomic<int32_t>* stopRequested) {
+  Text body;
+  std::array<char, 64 * 1024> piece;
+  for (;;) {
+    if (stopRequested && stopRequested->load() != 0) return std::nullopt;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(settings.pageDeadline - (Clock::now() - start));
+    if (left.count() <= 0) return std::nullopt;
+    size_t read = 0;
+    switch (
+        wininet::ReadPiece(exchange, piece.data(), piece.size(), std::min(left, settings.stallBound), read)) {
+      case wininet::PieceEnd::Failed:
+        return std::nullopt;
+      case wininet::PieceEnd::BodyEnd:
+        if (exchange.contentLength && *exchange.contentLength != body.size()) return std::nullopt;
+        return body;
+      case wininet::PieceEnd::Piece:
+        if (read > settings.largestPageBytes - body.size()) return std::nullopt;
+        body.append(piece.data(), read);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+Text FetchPage(const InternetSession& session, const Text& url, const RunSettings& settings,
+               FetchReply* reply, const std::atomic<int32_t>* stopRequested) {
+  if (reply) *reply = FetchReply();
+  if (reply) reply->failure = FetchFailure::NoConnection;
+  const std::optional<Text> requestUrl = RequestUrl(url);
+  if (!requestUrl || !IsPermittedTarget(*requestUrl)) return Text();
+
+  const Clock::time_point start = Clock::now();
+  const wininet::Exchange exchange = wininet::Send(
+      session, *requestUrl, settings, std::min(settings.stallBound, settings.pageDeadline), stopRequested);
+  std::optional<Text> body;
+  if (exchange.end == wininet::ExchangeEnd::Answered)
+    body = ReadBody(exchange, settings, start, stopRequested);
+  if (reply) {
+    reply->status = exchange.status;
+    reply->retryAfterSeconds = exchange.retryAfterSeconds;
+    reply->failure = FailureOf(exchange.end, exchange.status);
+    if (reply->failure == FetchFailure::None && !body) reply->failure = FetchFailure::BrokenOff;
+  }
+  // A body that broke off is no page: the caller sees a failure and may ask again.
+  if (!body) return Text();
+  return NormaliseLineEnds(*body);
+}
+
+}  // namespace plimo

@@ -1,0 +1,279 @@
+#include "platform/files.hpp"
+
+#define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <system_error>
+
+#include "platform/codepage.hpp"
+#include "platform/windows/wide_text.hpp"
+
+namespace plimo {
+namespace {
+
+std::string EscapeInvalidBytes(const Text& path) {
+  std::string escaped;
+  for (unsigned char byte : path) {
+    if (byte < 0x80) {
+      escaped += static_cast<char>(byte);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", byte);
+      escaped += hex;
+    }
+  }
+  return escaped;
+}
+
+// A program path as the wide-character API takes it. The system's own code page plays no part, so
+// Korean names work on a Windows of any language.
+std::wstring WidePath(const Text& path) {
+  if (std::optional<std::wstring> wide = WideFromCp949(path)) return *wide;
+  const std::string escaped = EscapeInvalidBytes(path);
+  return std::wstring(escaped.begin(), escaped.end());
+}
+
+DWORD AttributesOf(const Text& path) {
+  return ::GetFileAttributesW(WidePath(path).c_str());
+}
+
+bool WriteAll(HANDLE file, const Text& bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const DWORD piece = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1u << 30));
+    DWORD count = 0;
+    if (!::WriteFile(file, bytes.data() + written, piece, &count, nullptr) || count == 0) return false;
+    written += count;
+  }
+  return true;
+}
+
+constexpr std::wstring_view kPendingMark = L".part-";
+
+// Unique among the threads and processes that may write beside the same final name.
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& finalPath) {
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path temporary = finalPath;
+  temporary += std::wstring(kPendingMark) + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+               std::to_wstring(counter++);
+  return temporary;
+}
+
+// The writer's process id of a temporary name: ".part-<pid>-<counter>" at its end.
+std::optional<DWORD> WriterOf(std::wstring_view name) {
+  const size_t mark = name.rfind(kPendingMark);
+  if (mark == std::wstring_view::npos) return std::nullopt;
+  std::string tail;
+  for (wchar_t unit : name.substr(mark + kPendingMark.size())) {
+    if (unit > 0x7F) return std::nullopt;
+    tail += static_cast<char>(unit);
+  }
+  const char* const end = tail.data() + tail.size();
+  DWORD pid = 0;
+  unsigned counter = 0;
+  const auto [pidEnd, pidError] = std::from_chars(tail.data(), end, pid);
+  if (pidError != std::errc() || pidEnd == end || *pidEnd != '-' || pid == 0) return std::nullopt;
+  const auto [counterEnd, counterError] = std::from_chars(pidEnd + 1, end, counter);
+  if (counterError != std::errc() || counterEnd != end) return std::nullopt;
+  return pid;
+}
+
+// An id that names no process, or one that has ended while someone still holds a handle of it.
+// Windows gives ids out again soon, so a leftover may look alive for a while and stays: the safe side.
+bool IsGone(DWORD pid) {
+  if (pid == ::GetCurrentProcessId()) return false;
+  const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
+  if (!process) return ::GetLastError() == ERROR_INVALID_PARAMETER;
+  const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  ::CloseHandle(process);
+  return ended;
+}
+
+}  // namespace
+
+std::filesystem::path NativePath(const Text& path) {
+  return std::filesystem::path(WidePath(path));
+}
+
+std::optional<Text> ProgramPath(const std::string& utf8Folder) {
+  std::optional<Text> path = Utf8ToCp949(utf8Folder);
+  if (!path) return std::nullopt;
+  for (char& byte : *path)
+    if (byte == '/') byte = '\\';
+  return path;
+}
+
+Text DisplayPath(const Text& path) {
+  // The two backslashes that open a network path (\\server\share) stay; a doubled one further on
+  // is left by a chosen drive root ("C:\") and shown once.
+  Text shown;
+  for (char byte : path) {
+    if (byte == '/') byte = '\\';
+    if (byte == '\\' && shown.size() > 1 && shown.back() == '\\') continue;
+    shown += byte;
+  }
+  return shown;
+}
+
+Text WithCrlfLineEnds(const Text& text) {
+  Text result;
+  result.reserve(text.size() + text.size() / 32);
+  // Copied a line at a time: a fetched page has CR LF everywhere already and goes across whole.
+  size_t copied = 0;
+  for (size_t lf = text.find('\n'); lf != Text::npos; lf = text.find('\n', lf + 1)) {
+    if (lf > 0 && text[lf - 1] == '\r') continue;
+    result.append(text, copied, lf - copied);
+    result += '\r';
+    copied = lf;
+  }
+  result.append(text, copied, Text::npos);
+  return result;
+}
+
+bool WriteTextFile(const Text& path, const Text& text, WriteMode mode) {
+  const Text bytes = WithCrlfLineEnds(text);
+  if (mode == WriteMode::Create) {
+    std::unique_ptr<PendingFile> file = PendingFile::Create(path);
+    return file && file->Write(bytes.data(), bytes.size()) && file->Commit();
+  }
+  const HANDLE file = ::CreateFileW(WidePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool written = WriteAll(file, bytes);
+  return ::CloseHandle(file) && written;
+}
+
+std::optional<Text> ReadWholeFile(const Text& path) {
+  const HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  Text bytes;
+  char buffer[65536];
+  DWORD count = 0;
+  bool failed = false;
+  for (;;) {
+    failed = !::ReadFile(file, buffer, sizeof buffer, &count, nullptr);
+    if (failed || count == 0) break;
+    bytes.append(buffer, count);
+  }
+  ::CloseHandle(file);
+  if (failed) return std::nullopt;
+  return bytes;
+}
+
+bool CreateFolder(const Text& path) {
+  ::CreateDirectoryW(WidePath(path).c_str(), nullptr);
+  return FolderExists(path);
+}
+
+bool FileExists(const Text& path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const Text& path) {
+  const DWORD attributes = AttributesOf(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A reparse point (a symbolic link, a junction) is judged as what it is, never as its target.
+EntryKind KindOf(const Text& path) {
+  const DWORD attributes = AttributesOf(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Missing;
+  if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) return EntryKind::Other;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Folder : EntryKind::RegularFile;
+}
+
+std::optional<uint64_t> FreeSpaceBeside(const Text& path) {
+  const size_t separator = path.find_last_of('\\');
+  const Text folder = separator == Text::npos ? Text(".") : path.substr(0, separator + 1);
+  ULARGE_INTEGER available{};
+  if (!::GetDiskFreeSpaceExW(WidePath(folder).c_str(), &available, nullptr, nullptr)) return std::nullopt;
+  return available.QuadPart;
+}
+
+void RemoveFile(const Text& path) {
+  ::DeleteFileW(WidePath(path).c_str());
+}
+
+// RemoveDirectoryW refuses a folder that is not empty, which is the test itself.
+void RemoveFoldersLeftEmpty(const std::vector<Text>& folders) {
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+    ::RemoveDirectoryW(WidePath(*folder).c_str());
+}
+
+void RemoveAbandonedPendingFiles(const Text& folder) {
+  const std::wstring wideFolder = WidePath(folder) + L"\\";
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = ::FindFirstFileW((wideFolder + L"*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const std::optional<DWORD> writer = WriterOf(entry.cFileName);
+    if (writer && IsGone(*writer)) ::DeleteFileW((wideFolder + entry.cFileName).c_str());
+  } while (::FindNextFileW(search, &entry));
+  ::FindClose(search);
+}
+
+std::unique_ptr<PendingFile> PendingFile::Create(const Text& path) {
+  std::filesystem::path finalPath = NativePath(path);
+  std::filesystem::path temporaryPath = TemporaryPathFor(finalPath);
+  // CREATE_NEW never opens a file that is there already. The handle goes under a C stream so that
+  // the many small writes of a download are buffered, as they are on Linux.
+  const HANDLE handle = ::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_WRONLY);
+  std::FILE* file = descriptor == -1 ? nullptr : ::_fdopen(descriptor, "wb");
+  if (!file) {
+    if (descriptor == -1)
+      ::CloseHandle(handle);
+    else
+      ::_close(descriptor);
+    ::DeleteFileW(temporaryPath.c_str());
+    return nullptr;
+  }
+  return std::unique_ptr<PendingFile>(new PendingFile(std::move(finalPath), std::move(temporaryPath), file));
+}
+
+PendingFile::PendingFile(std::filesystem::path finalPath, std::filesystem::path temporaryPath,
+                         std::FILE* file)
+    : finalPath_(std::move(finalPath)), temporaryPath_(std::move(temporaryPath)), file_(file) {}
+
+PendingFile::~PendingFile() {
+  Discard();
+}
+
+bool PendingFile::Write(const void* bytes, size_t count) {
+  return file_ && std::fwrite(bytes, 1, count, file_) == count;
+}
+
+bool PendingFile::Commit() {
+  if (!file_) return false;
+  // No flush to the disk: the rename already keeps a killed process from leaving a torn file.
+  const bool flushed = std::fflush(file_) == 0;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (flushed && closed &&
+      ::MoveFileExW(temporaryPath_.c_str(), finalPath_.c_str(), MOVEFILE_REPLACE_EXISTING))
+    return true;
+  ::DeleteFileW(temporaryPath_.c_str());
+  return false;
+}
+
+void PendingFile::Discard() {
+  if (!file_) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  ::DeleteFileW(temporaryPath_.c_str());
+}
+
+}  // namespace plimo

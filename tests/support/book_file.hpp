@@ -1,0 +1,17 @@
+// 블로그.epub carries the time its run ended, so no two runs write the same bytes: tests that compare
+// the archives of two runs take a book for the same when each is a whole container.
+#pragma once
+
+#include <string>
+
+namespace plimo::test {
+
+inline constexpr const char* kBookFile = "블로그.epub";
+
+// The mimetype entry first and the end of the central directory last, as only a finished book has them.
+bool IsWholeBook(const std::string& bytes);
+
+// Equal bytes, or for the book two whole books.
+bool SameFileOfTheArchive(const std::string& name, const std::string& bytes, const std::string& otherBytes);
+
+}  // namespace plimo::test
