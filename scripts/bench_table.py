@@ -137,6 +137,53 @@ def rows(steps, runs):
     return table
 
 
+def saved(kinds, blog):
+    return (f"{kinds['listPages']}/{blog['listPages']} | {kinds['postImages']}/{blog['postImages']} | "
+            f"{kinds['attachments']}/{blog['attachments']} | {kinds['commentLists']}/{blog['commentLists']} | "
+            f"{'yes' if kinds['opensOffline'] else 'no'}")
+
+
+def network_tables(network):
+    """The peers side by side at one latency, and the program alone at others."""
+    if not network:
+        return ["Network figures left out (--network-pages 0)."]
+    blog = network["blog"]
+    peers = network["peers"]
+    program = peers[0]
+    lines = [f"## A whole backup at {program['latencyMs']} ms per round trip, persistent connections", "",
+             f"The same blog of {network['listPages']} list pages ({network['posts']} posts) backed up from an "
+             "empty folder by each program, one after another, each against a fresh simulator.", "",
+             "| Program | Wall time | Requests | Connections opened | List pages | Post images | Attachments "
+             "| Comment and relay lists | Opens offline |",
+             "|---|---|---|---|---|---|---|---|---|"]
+    for row in peers:
+        lines.append(f"| {row['program']} | {row['seconds']:.1f} s{'' if row['completed'] else ' (failed)'} | "
+                     f"{row['requests']} | {row['connections']} | {saved(row['saved'], blog)} |")
+    everything = all(program["saved"][k] == blog[k] for k in ("listPages", "postImages", "attachments", "commentLists"))
+    ahead = all(program["seconds"] < row["seconds"] for row in peers[1:])
+    lines += ["", f"plimo-backup against its floor ({program['pausedDownloads']} pauses of 0.4 s and one round trip "
+              f"per request, {program['floorSeconds']:.1f} s): {program['seconds'] / program['floorSeconds']:.3f} ×. "
+              f"Connections: {program['connections']}, of which the simulator forced "
+              f"{program['forcedClosings']} reopenings by its limit of 100 requests a connection.", "",
+              "| Target | Met |", "|---|---|",
+              f"| ≤ 1.10 × the floor at {program['latencyMs']} ms | "
+              f"{met(program['seconds'] <= 1.10 * program['floorSeconds'] and program['completed'])} |",
+              f"| connections ≤ one per host per thread (the login's and the worker's, through the one proxy) plus "
+              f"forced reopenings | {met(program['connections'] <= 2 + program['forcedClosings'])} |",
+              f"| ahead of every peer on wall time while saving everything | "
+              f"{met(ahead and everything) if len(peers) > 1 else '-'} |", ""]
+    lines += ["## plimo-backup alone at other round trips", "",
+              "| Round trip | Wall time | Requests | Connections opened | Floor | Ratio to the floor | Target | Met |",
+              "|---|---|---|---|---|---|---|---|"]
+    for row in [program] + network["latencies"]:
+        ratio = row["seconds"] / row["floorSeconds"]
+        bound = {50: 1.10, 200: 1.15}.get(row["latencyMs"])
+        lines.append(f"| {row['latencyMs']} ms | {row['seconds']:.1f} s | {row['requests']} | {row['connections']} | "
+                     f"{row['floorSeconds']:.1f} s | {ratio:.3f} × | {f'≤ {bound:.2f} ×' if bound else '-'} | "
+                     f"{met(ratio <= bound) if bound else '-'} |")
+    return lines
+
+
 NOTES = """\
 How the figures are taken:
 
@@ -163,6 +210,17 @@ How the figures are taken:
   after each download keeps the run near a minute and a half; the backup into an empty folder is
   set against its pauses plus a backup of the same blog into a folder that already holds the media,
   timed right after it.
+- Network: `plimo-run-bench` serves the blog of the overhead figures cut to 30 list pages (120 posts, 240
+  post images, 120 attachments, 240 comment and relay lists) from a simulator with a round trip of delay
+  before every answer (twice for a new connection's first), persistent connections (100 requests each,
+  5 s idle limit) and no rate cap. plimo-backup runs in the same process with its real pauses; `wget`
+  (`--mirror --page-requisites --convert-links --wait=0.4 --span-hosts --domains=plimo.kr`) and
+  `httrack` (`-c1 -%c2 -%k`: one socket, two new connections a second at most, persistent connections)
+  are Debian's, logged in first by `wget --save-cookies`, and reach the simulator through `http_proxy`
+  and `-P`. Requests and connections come from the simulator's log; what each saved counts the distinct
+  URLs of each kind answered with 200; a copy of list page 1 opens offline when it is saved and links
+  no post image or attachment at the service. The floor is the mandated pauses plus one round trip per
+  request.
 - Memory: `plimo-quiet-backup`, a process that links only the core and runs one backup without pauses
   into an empty folder, started through GNU time (`%M`) by `plimo-run-bench`, which serves the blog
   from the simulator in its own process. Blogs of 50 and 500 list pages of 4 posts, media and comment
@@ -188,6 +246,7 @@ def main():
              "measured side by side in the same run.", "",
              "| Figure | Measured | Target | Met |", "|---|---|---|---|"]
     lines += [f"| {figure} | {measured} | {target} | {verdict} |" for figure, measured, target, verdict in rows(steps, runs)]
+    lines += [""] + network_tables(runs.get("network"))
     lines += ["", "Machine:", ""] + machine(arguments) + ["", NOTES]
     text = "\n".join(lines)
     print(text)

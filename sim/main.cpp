@@ -19,9 +19,15 @@ using plimo::sim::FaultKind;
 using plimo::sim::FaultSpec;
 
 const std::map<std::string, FaultKind> kFaultNames = {
-    {"hang", FaultKind::Hang},     {"401", FaultKind::Status401},     {"404", FaultKind::Status404},
-    {"empty", FaultKind::Empty},   {"busy", FaultKind::Busy503},      {"chunked", FaultKind::NoContentLength},
-    {"slow", FaultKind::SlowBody}, {"redirect", FaultKind::Redirect}, {"close", FaultKind::CloseMidBody},
+    {"hang", FaultKind::Hang},
+    {"401", FaultKind::Status401},
+    {"404", FaultKind::Status404},
+    {"empty", FaultKind::Empty},
+    {"busy", FaultKind::Busy503},
+    {"chunked", FaultKind::NoContentLength},
+    {"slow", FaultKind::SlowBody},
+    {"redirect", FaultKind::Redirect},
+    {"close", FaultKind::CloseMidBody},
     {"bomb", FaultKind::GzipBomb},
     {"endless", FaultKind::EndlessBody},
     {"huge-length", FaultKind::HugeContentLength},
@@ -87,6 +93,10 @@ int main(int argc, char** argv) {
   int latestBuild = 33;
   std::string latestLink = "http://blog.plimo.kr/quelm";
   std::vector<std::string> faults;
+  plimo::sim::NetworkSwitches network;
+  network.keepAlive = true;
+  int latencyMs = 0;
+  bool closeEach = false;
   app.add_option("--blog", blog.id, "the blog's id")->capture_default_str();
   app.add_option("--password", blog.password, "its account password")->capture_default_str();
   app.add_option("--title", blog.titleUtf8, "its title (UTF-8)")->capture_default_str();
@@ -125,6 +135,26 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--latest-link", latestLink, "link of the update host's version text")
       ->capture_default_str();
+  app.add_option("--latency", latencyMs,
+                 "milliseconds of one round trip: every answer waits this long, a new connection's first "
+                 "twice as long")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--rate", network.rateKilobytesPerSecond,
+                 "KB/s of a link that all connections share: every answer waits as long as its body takes "
+                 "on it; 0 for no cap")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  app.add_option("--keep-alive-requests", network.requestsPerConnection,
+                 "requests a persistent connection carries before the simulator closes it")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_option("--idle-limit", network.idleLimitSeconds,
+                 "seconds a persistent connection may stay idle before the simulator closes it")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_flag("--close", closeEach,
+               "close every connection after one reply, with no persistent connections");
   app.add_option(
       "--fault", faults,
       "KIND:URL-PART[:TIMES] (repeatable): the first TIMES requests whose URL contains URL-PART (default "
@@ -142,6 +172,9 @@ int main(int argc, char** argv) {
     simulator.AddBlog(blog);
     for (const std::string& fault : faults) simulator.AddFault(ParseFault(fault));
     simulator.SetLatestBuild(latestBuild, latestLink);
+    network.latency = std::chrono::milliseconds(latencyMs);
+    network.keepAlive = !closeEach;
+    simulator.SetNetwork(network);
     std::cout << simulator.Start(static_cast<uint16_t>(port)) << std::endl;
     std::cerr << "plimo-sim: serving blog \"" << blog.id << "\" (password \"" << blog.password
               << "\"); Ctrl-C stops it\n";

@@ -1,17 +1,20 @@
 #include "sim/simulator.hpp"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
-#include "sim/hosts.hpp"
 #include "sim/connection_threads.hpp"
 #include "sim/fault_table.hpp"
 #include "sim/hostile_bodies.hpp"
+#include "sim/hosts.hpp"
 #include "sim/request_url.hpp"
 #include "sim/service.hpp"
 
@@ -31,6 +34,14 @@ bool CarriesBody(FaultKind kind) {
          kind == FaultKind::CloseMidBody || kind == FaultKind::Trickle ||
          kind == FaultKind::RepeatedFirstPage;
 }
+
+// Every connection runs on a thread of its own (ConnectionThreads), so what the thread keeps is what
+// its connection has seen.
+struct ConnectionState {
+  int number = 0;
+  int requests = 0;
+};
+thread_local ConnectionState thisConnection;
 
 // The same list page request, for page 1.
 RequestUrl AsFirstListPage(RequestUrl url) {
@@ -59,6 +70,23 @@ class Simulator::Impl {
     std::unique_lock lock(stopMutex_);
     stopSignal_.wait(lock, [this] { return stopping_; });
   }
+  // Holds an answer for the time the network would take to bring it: the round trip, the set-up of
+  // a new connection, and the body at the capped rate on a link that every connection shares.
+  void Delay(bool newConnection, size_t bodyBytes) {
+    std::chrono::steady_clock::duration wait = network.latency * (newConnection ? 2 : 1);
+    if (network.rateKilobytesPerSecond > 0) {
+      const auto sending =
+          std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
+              static_cast<double>(bodyBytes) / (network.rateKilobytesPerSecond * 1024.0)));
+      std::lock_guard lock(linkMutex_);
+      const auto now = std::chrono::steady_clock::now();
+      linkFreeAt_ = std::max(linkFreeAt_, now + wait) + sending;
+      wait = linkFreeAt_ - now;
+    }
+    if (wait > std::chrono::steady_clock::duration::zero())
+      Pause(std::chrono::duration_cast<std::chrono::milliseconds>(wait));
+  }
+
   void SetStopping(bool stopping) {
     {
       std::lock_guard lock(stopMutex_);
@@ -72,7 +100,10 @@ class Simulator::Impl {
   FaultTable faults;
   std::vector<LoggedRequest> log;
   std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+  int connections = 0;
 
+  // Set before the server starts; read-only while it serves.
+  NetworkSwitches network;
   std::unique_ptr<httplib::Server> server;
   std::thread listener;
 
@@ -83,6 +114,9 @@ class Simulator::Impl {
   std::mutex stopMutex_;
   std::condition_variable stopSignal_;
   bool stopping_ = false;
+
+  std::mutex linkMutex_;
+  std::chrono::steady_clock::time_point linkFreeAt_{};
 };
 
 void Simulator::Impl::Handle(const httplib::Request& request, httplib::Response& response) {
@@ -92,18 +126,29 @@ void Simulator::Impl::Handle(const httplib::Request& request, httplib::Response&
   const bool redirected = TakeMovedPrefix(served);
   std::optional<FaultSpec> fault;
   Reply reply;
+  const bool newConnection = thisConnection.requests++ == 0;
+  size_t logIndex = 0;
   {
     std::lock_guard lock(mutex);
-    log.push_back({url.Full(), cookie});
+    if (newConnection) thisConnection.number = ++connections;
+    logIndex = log.size();
+    log.push_back({url.Full(), cookie, thisConnection.number, thisConnection.requests});
     lastActivity = std::chrono::steady_clock::now();
     fault = faults.Take(url.Full(), redirected);
     if (fault && fault->kind == FaultKind::RepeatedFirstPage) served = AsFirstListPage(served);
     if (!fault || CarriesBody(fault->kind)) reply = service.Answer(served, cookie);
   }
-  if (fault) return AnswerWithFault(*fault, url, std::move(reply), response);
-  response.status = reply.status;
-  for (const auto& [name, value] : reply.headers) response.set_header(name, value);
-  response.set_content(reply.body, reply.contentType);
+  Delay(newConnection, reply.body.size());
+  if (fault) {
+    AnswerWithFault(*fault, url, std::move(reply), response);
+  } else {
+    response.status = reply.status;
+    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
+    response.set_content(reply.body, reply.contentType);
+  }
+  std::lock_guard lock(mutex);
+  // The log may have been cleared while the answer was made.
+  if (logIndex < log.size() && log[logIndex].url == url.Full()) log[logIndex].status = response.status;
 }
 
 void Simulator::Impl::AnswerWithFault(const FaultSpec& fault, const RequestUrl& url, Reply reply,
@@ -222,6 +267,11 @@ void Simulator::AddBlog(const BlogSpec& spec) {
   impl_->service.AddBlog(spec);
 }
 
+void Simulator::SetNetwork(const NetworkSwitches& network) {
+  if (impl_->server) throw std::logic_error("the network is set before the simulator serves");
+  impl_->network = network;
+}
+
 void Simulator::AddFault(const FaultSpec& fault) {
   std::lock_guard lock(impl_->mutex);
   impl_->faults.Add(fault);
@@ -241,9 +291,23 @@ std::string Simulator::Start(uint16_t port) {
   if (impl_->server) throw std::logic_error("the simulator is already serving");
   auto server = std::make_unique<httplib::Server>();
   server->new_task_queue = [] { return new ConnectionThreads; };
-  // One request per connection: a stop then never waits for a client's idle connection.
-  server->set_keep_alive_max_count(1);
-  server->set_keep_alive_timeout(kQuietConnectionSeconds);
+  if (impl_->network.keepAlive) {
+    // A stop waits for idle connections to reach the idle limit.
+    server->set_keep_alive_max_count(static_cast<size_t>(std::max(1, impl_->network.requestsPerConnection)));
+    server->set_keep_alive_timeout(std::max(1, impl_->network.idleLimitSeconds));
+  } else {
+    // One request per connection: a stop then never waits for a client's idle connection.
+    server->set_keep_alive_max_count(1);
+    server->set_keep_alive_timeout(kQuietConnectionSeconds);
+  }
+  // Accepted connections take the listener's options: without TCP_NODELAY, a reply's body would
+  // wait for the client's delayed acknowledgement of its headers on every kept connection, a stall
+  // of tens of milliseconds that no real server makes.
+  server->set_socket_options([](socket_t socket) {
+    httplib::default_socket_options(socket);
+    const int yes = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  });
   server->Get(".*", [impl = impl_.get()](const httplib::Request& request, httplib::Response& response) {
     impl->Handle(request, response);
   });
@@ -278,6 +342,14 @@ void Simulator::Stop() {
 std::vector<LoggedRequest> Simulator::Requests() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->log;
+}
+
+int Simulator::ConnectionsOpened() const {
+  std::lock_guard lock(impl_->mutex);
+  int opened = 0;
+  for (const LoggedRequest& request : impl_->log)
+    if (request.onConnection == 1) ++opened;
+  return opened;
 }
 
 void Simulator::ClearRequests() {

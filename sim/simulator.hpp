@@ -60,16 +60,35 @@ enum class FaultKind {
 struct FaultSpec {
   std::string urlPart;  // applies to requests whose URL contains this
   FaultKind kind = FaultKind::Hang;
-  int times = 1;         // the first so many matching requests; -1 for every one
-  int retryAfter = 1;    // seconds, for Busy503
-  int pauseMs = 50;      // between the pieces of a slow body or a trickle
-  int layers = 1;        // gzip layers of a bomb
+  int times = 1;           // the first so many matching requests; -1 for every one
+  int retryAfter = 1;      // seconds, for Busy503
+  int pauseMs = 50;        // between the pieces of a slow body or a trickle
+  int layers = 1;          // gzip layers of a bomb
   std::string location{};  // where RedirectTo sends the client
 };
 
 struct LoggedRequest {
-  std::string url;     // as requested: scheme, host, path and query
-  std::string cookie;  // the Cookie header; empty when none was sent
+  std::string url;       // as requested: scheme, host, path and query
+  std::string cookie;    // the Cookie header; empty when none was sent
+  int connection = 0;    // the connection it came on, numbered from 1 in the order of their first requests
+  int onConnection = 0;  // its place among the requests of that connection: 1 when the connection is new
+  int status = 0;        // of the answer; 0 while it is being made
+};
+
+// The network between the client and the simulator, and how the simulator keeps connections, as
+// switches that apply to every request.
+struct NetworkSwitches {
+  // One round trip: every answer waits this long, and a connection's first answer twice as long for
+  // its set-up.
+  std::chrono::milliseconds latency{0};
+  // 0 for no cap; else every answer waits as long as its body takes on a link of this many
+  // kilobytes a second that all connections share.
+  int rateKilobytesPerSecond = 0;
+  // HTTP/1.1 persistent connections, each closed by the simulator after its last request or when
+  // it has been idle for the idle limit; without, the connection closes after each reply.
+  bool keepAlive = false;
+  int requestsPerConnection = 100;
+  int idleLimitSeconds = 5;
 };
 
 // One post as the blog holds it. Texts meant for people are UTF-8; the pages carry them in code page 949.
@@ -104,6 +123,8 @@ class Simulator {
   void ClearFaults();
   // The version text on UPDATE_HOST: "PB|<build>|<link>". Until set, build 33 and DEV_BLOG_URL.
   void SetLatestBuild(int build, std::string link);
+  // Before Start. Without it each connection carries one request and answers come at once.
+  void SetNetwork(const NetworkSwitches& network);
 
   // Serves on 127.0.0.1 (port 0: any free port) and returns the http_proxy value, "http://127.0.0.1:PORT".
   // Throws std::runtime_error when the port cannot be bound.
@@ -112,6 +133,8 @@ class Simulator {
   void Stop();
 
   std::vector<LoggedRequest> Requests() const;
+  // How many connections the logged requests came on.
+  int ConnectionsOpened() const;
   void ClearRequests();
   // When the last request arrived, or the server started if none has.
   std::chrono::steady_clock::time_point LastActivity() const;

@@ -49,4 +49,38 @@ struct MemoryFigure {
 };
 MemoryFigure MeasurePeakMemory(const std::string& quietBackup, const sim::BlogShape& shape);
 
+// What a backup fetched of each kind the blog holds (distinct URLs answered with 200), and
+// whether its copy of list page 1 opens offline: saved, with no post image or attachment still
+// linked at the service.
+struct SavedKinds {
+  int listPages = 0;
+  int postImages = 0;
+  int attachments = 0;
+  int commentLists = 0;  // comment and relay lists
+  bool opensOffline = false;
+};
+
+// One backup of a blog from an empty folder on a simulated network with persistent connections.
+struct NetworkRow {
+  std::string program;
+  int latencyMs = 0;
+  double seconds = 0;
+  int requests = 0;
+  int connections = 0;
+  int forcedClosings = 0;  // connections the simulator closed at its requests-per-connection limit
+  int pausedDownloads = 0;
+  double floorSeconds = 0;  // the program's pauses plus one round trip per request
+  SavedKinds saved;
+  bool completed = false;
+};
+
+struct NetworkFigure {
+  sim::BlogShape shape;
+  SavedKinds blog;                    // what the blog holds
+  std::vector<NetworkRow> peers;      // the program, wget and httrack at the peers' latency
+  std::vector<NetworkRow> latencies;  // the program alone at other latencies
+};
+NetworkFigure MeasureNetwork(const sim::BlogShape& shape, int peersLatencyMs,
+                             const std::vector<int>& latencies, bool withPeers);
+
 }  // namespace plimo::bench

@@ -47,6 +47,14 @@ std::string Array(const std::vector<double>& values) {
   return out.str();
 }
 
+std::string Json(const plimo::bench::SavedKinds& kinds) {
+  std::ostringstream out;
+  out << "{\"listPages\": " << kinds.listPages << ", \"postImages\": " << kinds.postImages
+      << ", \"attachments\": " << kinds.attachments << ", \"commentLists\": " << kinds.commentLists
+      << ", \"opensOffline\": " << (kinds.opensOffline ? "true" : "false") << "}";
+  return out.str();
+}
+
 std::string Json(const plimo::bench::OverheadFigure& figure) {
   std::ostringstream out;
   out << "{\"listPages\": " << kOverheadBlog.listPages << ", \"requests\": " << figure.requests
@@ -66,6 +74,32 @@ std::string Json(const plimo::bench::PausedFigure& figure) {
       << ", \"coldSeconds\": " << Median(figure.coldSeconds)
       << ", \"warmSeconds\": " << Median(figure.warmSeconds) << ", \"ratio\": " << Median(figure.ratios)
       << ", \"ratios\": " << Array(figure.ratios) << "}";
+  return out.str();
+}
+
+std::string Json(const plimo::bench::NetworkRow& row) {
+  std::ostringstream out;
+  out << "{\"program\": \"" << row.program << "\", \"latencyMs\": " << row.latencyMs
+      << ", \"seconds\": " << row.seconds << ", \"requests\": " << row.requests
+      << ", \"connections\": " << row.connections << ", \"forcedClosings\": " << row.forcedClosings
+      << ", \"pausedDownloads\": " << row.pausedDownloads << ", \"floorSeconds\": " << row.floorSeconds
+      << ", \"completed\": " << (row.completed ? "true" : "false") << ", \"saved\": " << Json(row.saved)
+      << "}";
+  return out.str();
+}
+
+std::string Json(const std::vector<plimo::bench::NetworkRow>& rows) {
+  std::string out = "[";
+  for (size_t i = 0; i < rows.size(); ++i) out += (i ? ", " : "") + Json(rows[i]);
+  return out + "]";
+}
+
+std::string Json(const plimo::bench::NetworkFigure& figure) {
+  std::ostringstream out;
+  out << "{\"listPages\": " << figure.shape.listPages
+      << ", \"posts\": " << figure.shape.listPages * figure.shape.postsPerPage
+      << ", \"blog\": " << Json(figure.blog) << ", \"peers\": " << Json(figure.peers)
+      << ", \"latencies\": " << Json(figure.latencies) << "}";
   return out.str();
 }
 
@@ -94,6 +128,15 @@ int main(int argc, char** argv) {
   app.add_flag("--memory,!--no-memory", memory, "measure the peak memory of a backup process")
       ->capture_default_str();
   app.add_option("--quiet-backup", quietBackup, "the backup program whose memory is measured")
+      ->capture_default_str();
+  int networkPages = 30;
+  app.add_option(
+         "--network-pages", networkPages,
+         "list pages of the blog backed up on a simulated network, from an empty folder with the real "
+         "pauses; 0 leaves the network figures out")
+      ->capture_default_str();
+  bool peers = true;
+  app.add_flag("--peers,!--no-peers", peers, "back the same blog up with wget and httrack beside the program")
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
@@ -127,7 +170,15 @@ int main(int argc, char** argv) {
     memoryFigures = "[" + Json(base) + ", " + Json(grown) + "]";
   }
 
+  std::string network = "null";
+  if (networkPages > 0) {
+    std::cerr << "whole backups from an empty folder on a simulated network with persistent connections:\n";
+    plimo::sim::BlogShape shape = kOverheadBlog;
+    shape.listPages = networkPages;
+    network = Json(plimo::bench::MeasureNetwork(shape, 50, {0, 200}, peers));
+  }
+
   std::cout << "{\n  \"overhead\": " << Json(overhead) << ",\n  \"paused\": " << paused
-            << ",\n  \"memory\": " << memoryFigures << "\n}\n";
+            << ",\n  \"memory\": " << memoryFigures << ",\n  \"network\": " << network << "\n}\n";
   return 0;
 }

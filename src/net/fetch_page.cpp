@@ -6,10 +6,10 @@
 #include <ctime>
 #include <string_view>
 
-#include "net/run_settings.hpp"
 #include "net/permitted_target.hpp"
 #include "net/reply_headers.hpp"
 #include "net/request_url.hpp"
+#include "net/run_settings.hpp"
 #include "net/sliced_perform.hpp"
 
 namespace plimo {
@@ -73,7 +73,8 @@ Text FetchPage(const InternetSession& session, const Text& url, const RunSetting
   curl_easy_setopt(request.get(), CURLOPT_XFERINFODATA, &reception);
   curl_easy_setopt(request.get(), CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(request.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(settings.pageDeadline.count()));
-  const auto result = static_cast<CURLcode>(PerformInSlices(request.get(), kLookInterval));
+  const auto result =
+      static_cast<CURLcode>(PerformInSlices(session.ConnectionsOfThisThread(), request.get(), kLookInterval));
 
   if (reply) {
     reply->status = reception.headers.Status();

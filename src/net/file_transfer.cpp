@@ -27,7 +27,7 @@ class Transfer {
            const TransferProgress& progress)
       : localPath_(localPath), settings_(settings), stopRequested_(stopRequested), progress_(progress) {}
 
-  TransferEnd Run(CURL* request);
+  TransferEnd Run(CURLM* connections, CURL* request);
 
  private:
   static size_t OnHeader(char* bytes, size_t size, size_t count, void* self);
@@ -59,7 +59,7 @@ class Transfer {
   std::optional<TransferEnd> end_;
 };
 
-TransferEnd Transfer::Run(CURL* request) {
+TransferEnd Transfer::Run(CURLM* connections, CURL* request) {
   request_ = request;
   curl_easy_setopt(request, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
   curl_easy_setopt(request, CURLOPT_HEADERDATA, this);
@@ -74,7 +74,7 @@ TransferEnd Transfer::Run(CURL* request) {
 
   progress_.requesting();
   start_ = std::chrono::steady_clock::now();
-  const auto result = static_cast<CURLcode>(PerformInSlices(request, kLookInterval));
+  const auto result = static_cast<CURLcode>(PerformInSlices(connections, request, kLookInterval));
   if (end_) return *end_;
   if (result != CURLE_OK) return EndOfFailedRequest(result);
   return Finish();
@@ -204,7 +204,8 @@ TransferEnd TransferFile(const InternetSession& session, const Text& requestUrl,
   if (!IsPermittedTarget(requestUrl)) return TransferEnd::Refused;
   InternetSession::Handle request = session.NewRequest(requestUrl, settings);
   if (!request) return TransferEnd::NoConnection;
-  return Transfer(localPath, settings, stopRequested, progress).Run(request.get());
+  return Transfer(localPath, settings, stopRequested, progress)
+      .Run(session.ConnectionsOfThisThread(), request.get());
 }
 
 }  // namespace plimo

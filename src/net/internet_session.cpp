@@ -5,6 +5,7 @@
 #include <array>
 #include <mutex>
 
+#include "net/kept_connections.hpp"
 #include "net/run_settings.hpp"
 #include "platform/codepage.hpp"
 
@@ -31,7 +32,8 @@ struct InternetSession::Shared {
   }
 };
 
-InternetSession::InternetSession() : shared_(std::make_unique<Shared>()) {
+InternetSession::InternetSession()
+    : shared_(std::make_unique<Shared>()), kept_(std::make_shared<KeptConnections>()) {
   InitialiseLibcurlOnce();
   shared_->share = curl_share_init();
   curl_share_setopt(shared_->share, CURLSHOPT_LOCKFUNC, &Shared::Lock);
@@ -39,13 +41,22 @@ InternetSession::InternetSession() : shared_(std::make_unique<Shared>()) {
   curl_share_setopt(shared_->share, CURLSHOPT_USERDATA, shared_.get());
   curl_share_setopt(shared_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
   curl_share_setopt(shared_->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  // Connections stay with their request: libcurl does not make a shared connection cache safe for
-  // threads that run at once, and the login, the update check and the worker may.
+  // Connections are not shared: libcurl does not make a shared connection cache safe for threads
+  // that run at once, and the login, the update check and the worker may. Each thread keeps its own.
 }
 
-InternetSession::~InternetSession() { curl_share_cleanup(shared_->share); }
+InternetSession::~InternetSession() {
+  kept_.reset();
+  curl_share_cleanup(shared_->share);
+}
 
-void InternetSession::HandleCloser::operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+CURLM* InternetSession::ConnectionsOfThisThread() const {
+  return kept_->OfThisThread();
+}
+
+void InternetSession::HandleCloser::operator()(CURL* handle) const {
+  curl_easy_cleanup(handle);
+}
 
 InternetSession::Handle InternetSession::NewRequest(const Text& url, const RunSettings& settings) const {
   Handle handle(curl_easy_init());

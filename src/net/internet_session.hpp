@@ -1,5 +1,5 @@
 // The process's one Internet session: the cookie store and DNS cache that every request of the
-// program shares, from every thread.
+// program shares, from every thread, and the connections that each thread keeps for its next request.
 #pragma once
 
 #include <memory>
@@ -7,10 +7,12 @@
 #include "text/text.hpp"
 
 typedef void CURL;
+typedef void CURLM;
 
 namespace plimo {
 
 struct RunSettings;
+class KeptConnections;
 
 class InternetSession {
  public:
@@ -28,9 +30,14 @@ class InternetSession {
   using Handle = std::unique_ptr<CURL, HandleCloser>;
   Handle NewRequest(const Text& url, const RunSettings& settings) const;
 
+  // The stack that runs the calling thread's requests (PerformInSlices) over the connections its
+  // earlier requests left open; null when libcurl cannot make one.
+  CURLM* ConnectionsOfThisThread() const;
+
  private:
   struct Shared;
   std::unique_ptr<Shared> shared_;
+  std::shared_ptr<KeptConnections> kept_;
 };
 
 }  // namespace plimo

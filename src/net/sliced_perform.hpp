@@ -5,10 +5,14 @@
 #include <chrono>
 
 typedef void CURL;
+typedef void CURLM;
 
 namespace plimo {
 
-// The request's own result (CURLcode); the handle is free for other use afterwards.
-int PerformInSlices(CURL* request, std::chrono::milliseconds slice);
+// Runs the request on the stack of kept connections (InternetSession::ConnectionsOfThisThread),
+// which reuses one of them when it can and keeps the request's own open for the next, unless the
+// request was broken off. The request's own result (CURLcode); the handle is free for other use
+// afterwards.
+int PerformInSlices(CURLM* connections, CURL* request, std::chrono::milliseconds slice);
 
 }  // namespace plimo

@@ -9,8 +9,9 @@
 
 namespace plimo::test {
 
-SimBackup::SimBackup(sim::BlogShape shape, sim::BlogKind kind) {
+SimBackup::SimBackup(sim::BlogShape shape, sim::BlogKind kind, const sim::NetworkSwitches& network) {
   sim.AddBlog({"blogger", "secret", "시험 블로그", kind, shape});
+  sim.SetNetwork(network);
   const std::string proxy = sim.Start();
   ::setenv("http_proxy", proxy.c_str(), 1);
   ::unsetenv("no_proxy");

@@ -16,9 +16,10 @@ namespace plimo::test {
 
 class SimBackup {
  public:
-  // Starts the simulator and points this process's requests at it; the blog "blogger" with
-  // password "secret" is added with the given shape and kind.
-  explicit SimBackup(sim::BlogShape shape = {}, sim::BlogKind kind = sim::BlogKind::Normal);
+  // Starts the simulator on the given network and points this process's requests at it; the blog
+  // "blogger" with password "secret" is added with the given shape and kind.
+  explicit SimBackup(sim::BlogShape shape = {}, sim::BlogKind kind = sim::BlogKind::Normal,
+                     const sim::NetworkSwitches& network = {});
   ~SimBackup();
 
   // Runs the Backup command and waits for the worker to end.

@@ -275,6 +275,9 @@ TEST_F(DownloadFileTest, GivesUpOnASilentServerAndAppendsToTheErrorLog) {
   const Text url = Cp949("http://blogfiles3.plimo.kr/사진.jpg");
   const Text localPath = folder.program() + "\\images\\" + Cp949("사진.jpg");
 
+  // The thread's stack of kept connections holds descriptors of its own for the run; what must not
+  // stay open is the connection to the server that never answered.
+  ASSERT_NE(job.m_inet.ConnectionsOfThisThread(), nullptr);
   const size_t descriptors = OpenDescriptors();
   const Clock::time_point start = Clock::now();
   EXPECT_EQ(DownloadFile(job, view, url, localPath, Pause::AfterDownload), kDownloadNoAnswer);
