@@ -1,5 +1,9 @@
 #include "net/service.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 namespace plimo {
 namespace {
 
@@ -28,6 +32,17 @@ Text QueryValue(const Text& value) {
 }
 
 }  // namespace
+
+bool IsServiceHost(std::string_view host) {
+  std::string lower(host);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char byte) { return static_cast<char>(std::tolower(byte)); });
+  const std::string_view fileDomain = FILE_DOMAIN;
+  const bool underFileDomain =
+      lower.size() >= fileDomain.size() &&
+      lower.compare(lower.size() - fileDomain.size(), fileDomain.size(), fileDomain) == 0;
+  return lower == fileDomain.substr(1) || underFileDomain || lower == UPDATE_HOST;
+}
 
 Text LoginUrl(const Text& blogId, const Text& password, const std::optional<Text>& overseasName) {
   Text url = Text("http://") + LOGIN_HOST +

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "text/text.hpp"
 
@@ -23,6 +24,10 @@ inline constexpr const char* DEV_BLOG_URL = "http://blog.plimo.kr/quelm";
 inline constexpr const char* LAYOUT_IMAGE_PREFIX = "http://img.plimo.kr/imgs/";
 inline constexpr const char* EMOTICON_PREFIX = "http://img.plimo.kr/imgs/emot/";
 inline constexpr const char* AVICON_PREFIX = "http://item.plimo.kr/avicon/";
+
+// Whether the program may send a request to this host: the service's own (plimo.kr and every host
+// under it) and the update host, in any letter case. A redirect elsewhere is not followed.
+bool IsServiceHost(std::string_view host);
 
 // Addresses. Values from the user are percent-encoded here; the blog ID of the other addresses is
 // one the login accepted.

@@ -1,7 +1,5 @@
 #include "net/permitted_target.hpp"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "net/request_url.hpp"
@@ -10,26 +8,11 @@
 #include "net/wininet/url_parts.hpp"
 
 namespace plimo {
-namespace {
-
-bool EndsWith(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-bool IsPermittedHost(std::string host) {
-  std::transform(host.begin(), host.end(), host.begin(),
-                 [](unsigned char byte) { return std::tolower(byte); });
-  const std::string_view fileDomain = FILE_DOMAIN;
-  return host == fileDomain.substr(1) || EndsWith(host, fileDomain) || host == UPDATE_HOST;
-}
-
-}  // namespace
 
 bool IsPermittedTarget(const Text& url) {
   const std::optional<wininet::UrlParts> parts = wininet::SplitUrl(url);
-  return parts && parts->scheme == INTERNET_SCHEME_HTTP && IsPermittedHost(parts->host) &&
-         parts->port == 80 && !parts->hasUser;
+  return parts && parts->scheme == INTERNET_SCHEME_HTTP && IsServiceHost(parts->host) && parts->port == 80 &&
+         !parts->hasUser;
 }
 
 namespace wininet {
