@@ -59,7 +59,11 @@ void BM_BlogBookOf2000Posts(benchmark::State& state) {
   const Text root = blog.folder.program() + "\\" + Cp949("블로그백업");
   const Text blogId = "bookblog";
   const Text title = Cp949("책 블로그");
-  const PostingFigures figures{"2007-03-10 15:20", "2006-12-31 23:50", 2000, 6000};
+  RunVariables figures;
+  figures.nPostTotal = 2000;
+  figures.nCommentCount = 6000;
+  figures.strNewestDate = "2007-03-10 15:20";
+  figures.strOldestDate = "2006-12-31 23:50";
   for (auto _ : state)
     if (!WriteBlogBook({root, blogId, title, figures, blog.posts, std::chrono::system_clock::now()}))
       return state.SkipWithError("the book was not written");

@@ -60,7 +60,7 @@ bool WriteBlogBook(const BlogBookSource& source) {
                book->AddDocument("EPUB/nav.xhtml",
                                  NavigationDocument(ContentsByPage(written.pages),
                                                     ContentsByCategory(source.posts, written.pages))) &&
-               book->AddDocument("EPUB/title.xhtml", TitlePage(title, FormatStatistics(source.figures))) &&
+               book->AddDocument("EPUB/title.xhtml", TitlePage(title, FormatStatistics(source.vars))) &&
                book->AddDocument("EPUB/book.css", kBookStyleSheet);
   for (const BookImage& image : images.images())
     added = added && book->AddFile("EPUB/" + image.name, image.archivePath);

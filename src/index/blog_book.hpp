@@ -13,8 +13,8 @@ namespace plimo {
 struct BlogBookSource {
   const Text& backupDir;
   const Text& blogId;
-  const Text& blogTitle;  // as the home page wrote it; empty when it was not found
-  const PostingFigures& figures;
+  const Text& blogTitle;     // as the home page wrote it; empty when it was not found
+  const RunVariables& vars;  // the figures of the index page's statistics
   const CollectedPosts& posts;
   std::chrono::system_clock::time_point finishedAt;
 };

@@ -70,20 +70,12 @@ bool WritePageAfterLast(const Text& backupDir, int32_t endPage) {
   return WriteTextFile(backupDir + FormatText("\\P%d.html", endPage), kWrapAroundPage, WriteMode::Create);
 }
 
-PostingFigures FiguresOf(const RunVariables& vars) {
-  PostingFigures figures{vars.strNewestDate, vars.strOldestDate, vars.nPostTotal, vars.nCommentCount};
-  // The count comes from the blog's main page; where it could not be read there, the posts this
-  // run found are the better answer than none.
-  if (figures.postTotal <= 0) figures.postTotal = vars.nPostsFound;
-  return figures;
-}
-
 bool AppendStatistics(const Text& backupDir, const RunVariables& vars) {
   // The header and the statistics are written together under a temporary name and take the
   // index's name only whole: a full disk leaves the earlier index, never one cut short.
   const Text indexPath = backupDir + "\\index.html";
   const Text header = ReadWholeFile(indexPath).value_or(Text());
-  return WriteTextFile(indexPath, header + FormatStatistics(FiguresOf(vars)), WriteMode::Create);
+  return WriteTextFile(indexPath, header + FormatStatistics(vars), WriteMode::Create);
 }
 
 }  // namespace plimo

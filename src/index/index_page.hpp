@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "index/statistics.hpp"
 #include "net/blog_posts.hpp"
 #include "text/text.hpp"
 
@@ -20,8 +19,6 @@ bool WriteIndexHead(const Text& backupDir, const Text& blogTitle);
 // gives blogTitle; nothing changes where there is none.
 bool KeepEarlierIndexHead(const Text& backupDir, Text& blogTitle);
 bool WritePageAfterLast(const Text& backupDir, int32_t endPage);
-// What the statistics are made of, from the run's variables.
-PostingFigures FiguresOf(const RunVariables& vars);
 // The statistics of the run appended to the head, the whole index written under a temporary name.
 bool AppendStatistics(const Text& backupDir, const RunVariables& vars);
 

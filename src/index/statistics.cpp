@@ -79,10 +79,10 @@ std::optional<PostingSpan> SpanBetween(const Text& oldestDate, const Text& newes
   return Span(*oldest, *newest);
 }
 
-Text FormatStatistics(const PostingFigures& figures) {
-  const std::optional<DateFields> oldest = ReadDate(figures.oldestDate);
-  const std::optional<DateFields> newest = ReadDate(figures.newestDate);
-  const int32_t postTotal = figures.postTotal;
+Text FormatStatistics(const RunVariables& vars) {
+  const std::optional<DateFields> oldest = ReadDate(vars.strOldestDate);
+  const std::optional<DateFields> newest = ReadDate(vars.strNewestDate);
+  const int32_t postTotal = vars.nPostTotal > 0 ? vars.nPostTotal : vars.nPostsFound;
   Text block = Cp949(kOpening);
   if (oldest && newest) {
     const PostingSpan span = Span(*oldest, *newest);
@@ -96,8 +96,8 @@ Text FormatStatistics(const PostingFigures& figures) {
     // Without both dates there is no period to tell or to average over; the count still stands.
     block += Format(Cp949(kPostsOnly), postTotal);
   }
-  const double commentsPerPost = postTotal != 0 ? static_cast<double>(figures.commentCount) / postTotal : 0.0;
-  block += Format(Cp949(kComments), figures.commentCount, commentsPerPost);
+  const double commentsPerPost = postTotal != 0 ? static_cast<double>(vars.nCommentCount) / postTotal : 0.0;
+  block += Format(Cp949(kComments), vars.nCommentCount, commentsPerPost);
   block += kClosing;
   return block;
 }

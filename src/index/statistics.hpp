@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "net/blog_posts.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
@@ -20,15 +21,9 @@ struct PostingSpan {
 // nothing when either is not a real date and time.
 std::optional<PostingSpan> SpanBetween(const Text& oldestDate, const Text& newestDate);
 
-// What the statistics are made of, as the run collected it.
-struct PostingFigures {
-  Text newestDate;
-  Text oldestDate;
-  int32_t postTotal = 0;
-  int32_t commentCount = 0;
-};
-
-// The statistics block of the index page, ready to be appended.
-Text FormatStatistics(const PostingFigures& figures);
+// The statistics block of the index page, ready to be appended, from the run's dates, post count and
+// comment count. The post count comes from the blog's main page; where it could not be read there,
+// the posts the run found are the better answer than none.
+Text FormatStatistics(const RunVariables& vars);
 
 }  // namespace plimo

@@ -12,7 +12,6 @@
 #include "index/blog_book.hpp"
 #include "index/contents_page.hpp"
 #include "index/help_project.hpp"
-#include "index/index_page.hpp"
 #include "job/index_steps.hpp"
 #include "net/fetch_page.hpp"
 #include "net/service.hpp"
@@ -194,8 +193,7 @@ std::optional<RunEnd> CrawlListPages(DrivenRun& run) {
 RunEnd FinishRun(DrivenRun& run) {
   BackupJob& job = run.job;
   if (!WriteHelpProject(job.m_strBackupDir, job, run.steps.vars.strBlogTitle)) run.steps.writeFailed = true;
-  const PostingFigures figures = FiguresOf(run.steps.vars);
-  if (!WriteBlogBook({job.m_strBackupDir, job.m_strBlogId, run.steps.vars.strBlogTitle, figures, job,
+  if (!WriteBlogBook({job.m_strBackupDir, job.m_strBlogId, run.steps.vars.strBlogTitle, run.steps.vars, job,
                       std::chrono::system_clock::now()}))
     run.steps.writeFailed = true;
   job.EmptyCollectedArrays();

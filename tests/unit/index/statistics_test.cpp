@@ -7,6 +7,23 @@
 namespace plimo {
 namespace {
 
+// What the statistics are made of, as a run collects it.
+struct FigureRow {
+  const char* newest;
+  const char* oldest;
+  int32_t posts;
+  int32_t comments;
+};
+
+RunVariables Figures(const Text& newest, const Text& oldest, int32_t posts, int32_t comments) {
+  RunVariables vars;
+  vars.strNewestDate = newest;
+  vars.strOldestDate = oldest;
+  vars.nPostTotal = posts;
+  vars.nCommentCount = comments;
+  return vars;
+}
+
 // The whole block as every archive has carried it, kept in one piece here so that a drift in any of
 // the pieces it is built from shows.
 constexpr const char* kStatisticsFormat =
@@ -73,7 +90,7 @@ TEST(PostingSpan, NeedsTwoRealDatesAndTimes) {
 TEST(Statistics, BlockOfACompletedRunIsTheWholeFormatFilledIn) {
   const Text format = Cp949(kStatisticsFormat);
   ASSERT_EQ(format.size(), 559u);
-  const PostingFigures figures{"2007-03-10 15:20", "2006-12-31 23:50", 120, 250};
+  const RunVariables figures = Figures("2007-03-10 15:20", "2006-12-31 23:50", 120, 250);
   EXPECT_EQ(Utf8(FormatStatistics(figures)), Utf8(Format(format, 2006, 12, 31, 23, 50, 2007, 3, 10, 15, 20,
                                                          68, 15, 30, 120, 120.0 / 68, 250, 250.0 / 120)));
 }
@@ -89,14 +106,14 @@ TEST(Statistics, AveragesRoundToOneDecimal) {
   };
   for (const auto& c : cases) {
     const std::string block =
-        Utf8(FormatStatistics({"2007-03-10 15:20", "2006-12-31 23:50", c.posts, c.comments}));
+        Utf8(FormatStatistics(Figures("2007-03-10 15:20", "2006-12-31 23:50", c.posts, c.comments)));
     EXPECT_NE(block.find(c.dailyAverage), std::string::npos) << c.posts;
     EXPECT_NE(block.find(c.commentsPerPost), std::string::npos) << c.posts;
   }
 }
 
 TEST(Statistics, NegativeSpanKeepsItsSignThroughout) {
-  const std::string block = Utf8(FormatStatistics({"2006-12-31 23:50", "2007-03-10 15:20", 120, 10}));
+  const std::string block = Utf8(FormatStatistics(Figures("2006-12-31 23:50", "2007-03-10 15:20", 120, 10)));
   EXPECT_NE(block.find("2007년 3월 10일 15시 20분부터"), std::string::npos);
   EXPECT_NE(block.find("총 -68일 -15시간 -30분 동안"), std::string::npos);
   EXPECT_NE(block.find("하루평균 \n-1.8개의"), std::string::npos);
@@ -105,7 +122,7 @@ TEST(Statistics, NegativeSpanKeepsItsSignThroughout) {
 TEST(Statistics, CasesWithoutAQuotientStillReadAsSentences) {
   const struct {
     const char* name;
-    PostingFigures figures;
+    FigureRow figures;
     std::vector<std::string> expected;
   } cases[] = {
       {"all posts within one day",
@@ -124,14 +141,15 @@ TEST(Statistics, CasesWithoutAQuotientStillReadAsSentences) {
       {"only one date real", {"2007-03-10 15:20", "2007-02-30 10:00", 3, 0}, {"전체 3개의 포스트가"}},
   };
   for (const auto& c : cases) {
-    const std::string block = Utf8(FormatStatistics(c.figures));
+    const std::string block = Utf8(
+        FormatStatistics(Figures(c.figures.newest, c.figures.oldest, c.figures.posts, c.figures.comments)));
     for (const std::string& piece : c.expected)
       EXPECT_NE(block.find(piece), std::string::npos) << c.name << ": " << piece;
     for (const char* nonsense : {"inf", "nan", "-1"})
       EXPECT_EQ(block.find(nonsense), std::string::npos) << c.name;
     EXPECT_TRUE(block.ends_with("<p align='center'>&nbsp;</td></tr></table></center></div>")) << c.name;
   }
-  EXPECT_EQ(Utf8(FormatStatistics({"", "", 7, 14})).find("년"), std::string::npos);
+  EXPECT_EQ(Utf8(FormatStatistics(Figures("", "", 7, 14))).find("년"), std::string::npos);
 }
 
 }  // namespace
