@@ -3,11 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <mutex>
 
 namespace plimo {
 namespace {
@@ -67,20 +63,6 @@ std::optional<std::string> Cp949ToUtf8(const Text& cp949) {
 
 std::string Cp949ToUtf8Lossy(const Text& cp949) {
   return *Convert("UTF-8", "CP949", cp949, OnInvalid::Substitute, "\xEF\xBF\xBD");
-}
-
-const Text& Cp949(const char* utf8Literal) {
-  static std::mutex mutex;
-  static std::map<std::string, Text, std::less<>> converted;
-  std::lock_guard lock(mutex);
-  auto found = converted.find(std::string_view(utf8Literal));
-  if (found != converted.end()) return found->second;
-  std::optional<Text> text = Utf8ToCp949(utf8Literal);
-  if (!text) {
-    std::fprintf(stderr, "literal not representable in code page 949: %s\n", utf8Literal);
-    std::abort();
-  }
-  return converted.emplace(utf8Literal, std::move(*text)).first->second;
 }
 
 }  // namespace plimo

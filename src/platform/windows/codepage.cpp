@@ -1,10 +1,5 @@
 #include "platform/codepage.hpp"
 
-#include <cstdio>
-#include <cstdlib>
-#include <map>
-#include <mutex>
-
 #include "platform/windows/wide_text.hpp"
 #include "text/characters.hpp"
 
@@ -38,20 +33,6 @@ std::string Cp949ToUtf8Lossy(const Text& cp949) {
     }
   }
   return utf8;
-}
-
-const Text& Cp949(const char* utf8Literal) {
-  static std::mutex mutex;
-  static std::map<std::string, Text, std::less<>> converted;
-  std::lock_guard lock(mutex);
-  auto found = converted.find(std::string_view(utf8Literal));
-  if (found != converted.end()) return found->second;
-  std::optional<Text> text = Utf8ToCp949(utf8Literal);
-  if (!text) {
-    std::fprintf(stderr, "literal not representable in code page 949: %s\n", utf8Literal);
-    std::abort();
-  }
-  return converted.emplace(utf8Literal, std::move(*text)).first->second;
 }
 
 }  // namespace plimo
