@@ -24,7 +24,8 @@ struct BackupRun {
   // Why the crawl stopped before the service showed the end of its list, in one line for the
   // user; empty when it reached the end.
   Text listCutShort{};
-  // The URL that each local media name of the run stands for (names relative to the archive root).
+  // The URL that each local media name of the run stands for (names relative to the archive root,
+  // their Latin letters in lower case).
   std::map<Text, Text> mediaUrlOfName{};
 };
 

@@ -5,6 +5,7 @@
 #include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
+#include "text/characters.hpp"
 
 namespace plimo {
 namespace {
@@ -18,14 +19,24 @@ Text PageLink(const Text& link, LinkForm form) {
   return form == LinkForm::FromCommentFolder ? "../" + slashed : slashed;
 }
 
-// Different URLs can give one local name: ".../a/b.jpg" and ".../ab.jpg" both give images\1ab.jpg.
-// The first URL of the run keeps the name, which every URL that meets no other keeps as before;
-// a later one has a tag made from its whole URL put before the extension.
+// Windows and its browsers find a file whatever the case of its Latin letters, so "A.jpg" and
+// "a.jpg" are one file there. The second byte of a two-byte character is part of the character.
+Text CaseFolded(const Text& name) {
+  Text folded = name;
+  for (size_t at = 0; at < folded.size(); at = NextCharacter(folded, at))
+    if (folded[at] >= 'A' && folded[at] <= 'Z') folded[at] = static_cast<char>(folded[at] - 'A' + 'a');
+  return folded;
+}
+
+// Different URLs can give one local name: ".../a/b.jpg" and ".../ab.jpg" both give images\1ab.jpg,
+// and ".../A.jpg" and ".../a.jpg" give names that are one file on Windows. The first URL of the
+// run keeps the name, which every URL that meets no other keeps as before; a later one has a tag
+// made from its whole URL put before the extension.
 Text DistinctLocalName(BackupRun& run, const Text& url, const Text& localName) {
-  const auto [entry, added] = run.mediaUrlOfName.try_emplace(localName, url);
+  const auto [entry, added] = run.mediaUrlOfName.try_emplace(CaseFolded(localName), url);
   if (added || entry->second == url) return localName;
   const Text tagged = TaggedFileName(localName, url);
-  run.mediaUrlOfName.try_emplace(tagged, url);
+  run.mediaUrlOfName.try_emplace(CaseFolded(tagged), url);
   return tagged;
 }
 
@@ -54,7 +65,7 @@ void LocaliseLayoutImages(BackupRun& run) {
   for (const char* name : {"bg_dot.gif", "bg_dot01.gif", "ico_disk.gif", "ico_n.gif", "btn_addmypaper.gif"}) {
     const Text url = Text(LAYOUT_IMAGE_PREFIX) + name;
     // A post image may clean to the same name, and must not take the layout's.
-    run.mediaUrlOfName.try_emplace(Text("images\\") + name, url);
+    run.mediaUrlOfName.try_emplace(CaseFolded(Text("images\\") + name), url);
     if (DownloadFile(run.job, run.view, url, run.job.m_strBackupDir + "\\images\\" + name, Pause::Skip) !=
         kDownloadOk)
       ++run.filesMissing;

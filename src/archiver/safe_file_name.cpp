@@ -11,9 +11,25 @@ namespace plimo {
 namespace {
 
 // Separators would reach into other folders, control bytes are no name at all, and a browser
-// decodes a '%' before it looks for the file.
+// decodes a '%' before it looks for the file. Archives are copied to Windows, which reads ':' as the
+// start of a hidden stream of another file and holds none of the others.
 bool IsUnsafeByte(unsigned char byte) {
-  return byte < 0x20 || byte == 0x7F || byte == '\\' || byte == '/' || byte == '%';
+  return byte < 0x20 || byte == 0x7F || byte == '\\' || byte == '/' || byte == '%' || byte == ':' ||
+         byte == '*' || byte == '"' || byte == '<' || byte == '>' || byte == '|';
+}
+
+char AsciiUpper(char byte) {
+  return byte >= 'a' && byte <= 'z' ? static_cast<char>(byte - 'a' + 'A') : byte;
+}
+
+// Windows opens a device for these names, whatever their case and extension.
+bool IsDeviceName(const Text& name) {
+  Text base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& byte : base) byte = AsciiUpper(byte);
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '0' &&
+         base[3] <= '9';
 }
 
 // A browser drops the query and the fragment of a file link and removes tabs and line breaks from
@@ -31,6 +47,8 @@ bool HoldsAsItIs(const Text& name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (unsigned char byte : name)
     if (IsUnsafeByte(byte)) return false;
+  // Windows drops a trailing dot or space, and the name would then be another file's.
+  if (name.back() == '.' || name.back() == ' ' || IsDeviceName(name)) return false;
   const std::optional<std::string> utf8 = Cp949ToUtf8(name);
   return utf8 && utf8->size() <= kLongestFileName;
 }
@@ -94,7 +112,8 @@ SafeFileName MakeSafeFileName(const Text& original) {
   const Text kept = AsBrowserReadsIt(original);
   if (HoldsAsItIs(kept)) return {kept, true};
 
-  const Text cleaned = Cleaned(kept);
+  Text cleaned = Cleaned(kept);
+  if (IsDeviceName(cleaned)) cleaned.insert(0, "_");
   const size_t extensionStart = ExtensionStart(cleaned);
   const Text extension = cleaned.substr(extensionStart);
   const Text tag = HashTag(original);

@@ -204,6 +204,17 @@ TEST_F(MediaDownloads, UrlsThatCleanToOneNameGetFilesOfTheirOwn) {
   EXPECT_EQ(Saved("images\\" + flatLink.substr(7)), flat);
 }
 
+TEST_F(MediaDownloads, UrlsThatDifferInCaseAloneGetFilesOfTheirOwn) {
+  const Text upper = "http://blogfiles1.plimo.kr/Photo.JPG";
+  const Text lower = "http://blogfiles1.plimo.kr/photo.jpg";
+  Text page = "<img src=\"" + upper + "\"><img src=\"" + lower + "\">";
+  LocalisePageFiles(run, page, 1);
+  const size_t tagged = page.find("images/1photo~");
+  ASSERT_NE(tagged, Text::npos) << page << ": one file on Windows, whose browsers ignore the case";
+  EXPECT_EQ(Saved("images\\1Photo.JPG"), upper);
+  EXPECT_EQ(Saved("images\\" + page.substr(tagged + 7, page.find('"', tagged) - tagged - 7)), lower);
+}
+
 TEST_F(MediaDownloads, PresentFileIsLinkedWithoutARequest) {
   ASSERT_TRUE(WriteTextFile(job.m_strBackupDir + "\\files\\1old.zip", "kept", WriteMode::Create));
   Text page = "<a href='http://mfiles1.plimo.kr/old.zip'>old.zip</a>";

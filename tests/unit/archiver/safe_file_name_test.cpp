@@ -38,8 +38,9 @@ TEST(SafeFileName, KeepsWhatABrowserFindsByTheOriginalLink) {
       {"a.jpg#x?y", "a.jpg"},
       {"a\tb\r\nc.jpg", "abc.jpg"},
       {hangul + ".gif", hangul + ".gif"},
-      {"C:photo.jpg", "C:photo.jpg"},
-      {"...", "..."},
+      {"CONSOLE.jpg", "CONSOLE.jpg"},
+      {"com10.gif", "com10.gif"},
+      {".hidden", ".hidden"},
       {Repeated(hangul, 32) + "12345678", Repeated(hangul, 32) + "12345678"},  // 200 bytes of UTF-8
   };
   for (const auto& c : cases) {
@@ -59,8 +60,15 @@ TEST(SafeFileName, ReplacesWhatCannotBeOneNameOrIsReadDifferently) {
   } cases[] = {
       {"parent folders", "..\\..\\..\\etc\\passwd", ".._.._.._etc_passwd~", ""},
       {"a lead byte hiding a slash", "\xB0/../x.jpg", "__.._x~", ".jpg"},
-      {"drive and folders", "C:\\Windows\\win.ini", "C:_Windows_win~", ".ini"},
+      {"drive and folders", "C:\\Windows\\win.ini", "C__Windows_win~", ".ini"},
       {"dot segment", "..", "..~", ""},
+      {"dots Windows drops", "...", "...~", ""},
+      {"space Windows drops", "a.jpg ", "a.jpg ~", ""},
+      {"a hidden stream on Windows", "C:photo.jpg", "C_photo~", ".jpg"},
+      {"bytes Windows holds in no name", "a<b>|*\".jpg", "a_b____~", ".jpg"},
+      {"device", "con", "_con~", ""},
+      {"device with extensions", "LPT1.tar.gz", "_LPT1.tar~", ".gz"},
+      {"device before spaces", "Aux  .txt", "_Aux  ~", ".txt"},
       {"nothing before the query", "?x=1", "~", ""},
       {"control byte",
        "a\x01"
