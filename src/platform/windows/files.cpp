@@ -33,12 +33,29 @@ std::string EscapeInvalidBytes(const Text& path) {
   return escaped;
 }
 
+// Past MAX_PATH characters the API finds a file only by the extended form, which it takes as it
+// stands: so the path is made whole first. Shorter paths stay as they are, with room left for the
+// suffix of a pending file's temporary name.
+constexpr size_t kLongestPlainPath = 200;
+
+std::wstring ExtendedForm(const std::wstring& path) {
+  if (path.size() < kLongestPlainPath || path.starts_with(L"\\\\?\\")) return path;
+  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return path;
+  full.resize(length);
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
 // A program path as the wide-character API takes it. The system's own code page plays no part, so
 // Korean names work on a Windows of any language.
 std::wstring WidePath(const Text& path) {
-  if (std::optional<std::wstring> wide = WideFromCp949(path)) return *wide;
+  if (std::optional<std::wstring> wide = WideFromCp949(path)) return ExtendedForm(*wide);
   const std::string escaped = EscapeInvalidBytes(path);
-  return std::wstring(escaped.begin(), escaped.end());
+  return ExtendedForm(std::wstring(escaped.begin(), escaped.end()));
 }
 
 DWORD AttributesOf(const Text& path) {

@@ -120,6 +120,34 @@ TEST(PendingFile, TakesItsNameOnlyOnCommit) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.native()), {}), 1);
 }
 
+TEST(Paths, AnArchiveDeepInLongFolderNamesIsWrittenAndReadLikeAnyOther) {
+  test::TempFolder folder;
+  Text deep = folder.program();
+  for (int level = 0; level < 6; ++level) {
+    deep += (level == 3 ? "\\\\" : "\\") + Cp949("블로그") + Text(44, static_cast<char>('a' + level));
+    ASSERT_TRUE(CreateFolder(deep)) << level;
+  }
+  ASSERT_GT(NativePath(deep).filename().native().size() * 6, 280u) << "past what Windows takes by default";
+#ifdef _WIN32
+  // Wine takes long paths in any form; Windows only in the extended one, which it reads verbatim.
+  const std::wstring native = NativePath(deep + "\\P1.html").native();
+  EXPECT_TRUE(native.starts_with(L"\\\\?\\")) << "extended form";
+  EXPECT_EQ(native.find(L"\\\\", 4), std::wstring::npos) << "a doubled separator left in";
+#endif
+
+  const Text page = deep + "\\P1.html";
+  ASSERT_TRUE(WriteTextFile(page, "head\n", WriteMode::Create));
+  ASSERT_TRUE(WriteTextFile(page, "tail", WriteMode::Append));
+  EXPECT_EQ(ReadWholeFile(page), "head\r\ntail");
+  auto image = PendingFile::Create(deep + "\\image.gif");
+  ASSERT_TRUE(image && image->Write("gif", 3) && image->Commit());
+  EXPECT_TRUE(FileExists(deep + "\\image.gif"));
+  EXPECT_EQ(KindOf(deep), EntryKind::Folder);
+  EXPECT_TRUE(FreeSpaceBeside(page).has_value());
+  RemoveFile(page);
+  EXPECT_FALSE(FileExists(page));
+}
+
 #ifdef _WIN32
 // The id of a process that has ended and whose last handle is closed.
 unsigned long EndedProcess() {
