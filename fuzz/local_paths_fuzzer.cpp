@@ -21,7 +21,7 @@ const Text& ArchiveRoot() {
 }
 
 // The saved file is below the archive root, in the folder its kind names at most one level down,
-// with a name the file system holds.
+// with a name the file system holds, Windows' too, where archives are copied.
 void CheckPath(const Text& path, const Text& input) {
   if (path.find('\0') != Text::npos) fuzz::Violated("no NUL in a path", input);
   const std::filesystem::path root = NativePath(ArchiveRoot()).lexically_normal();
@@ -30,7 +30,10 @@ void CheckPath(const Text& path, const Text& input) {
   if (relative.empty() || *relative.begin() == ".." || relative == ".")
     fuzz::Violated("the path stays inside the archive folder", input);
   if (std::distance(relative.begin(), relative.end()) > 2) fuzz::Violated("one folder deep at most", input);
-  if (native.filename().native().size() > 255 - 32) fuzz::Violated("a name the file system holds", input);
+  const std::string name = native.filename().native();
+  if (name.size() > 255 - 32) fuzz::Violated("a name the file system holds", input);
+  if (name.find_first_of("<>:\"|*?") != std::string::npos || name.back() == '.' || name.back() == ' ')
+    fuzz::Violated("a name Windows holds as it is", input);
 }
 
 // The link as a browser resolves it against a page in the archive root: tabs and line breaks

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
                {.listPages = 2, .postsPerPage = 2, .commentsPerPost = 2, .relaysPerPost = 1}});
 
   SeedFolder pages(root, "page_steps"), lines(root, "line_ends"), paths(root, "local_paths"),
-      text(root, "text_operations"), relink(root, "relink");
+      text(root, "text_operations"), relink(root, "relink"), service(root, "service_texts");
   std::vector<std::string> bodies;
   for (int page = 1; page <= 3; ++page) bodies.push_back(sim.Body(ListPageUrl(page)));
   const auto posts = sim.Pages("seeds");
@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   }
   for (const std::string& body : bodies) {
     pages.Add(body);
+    service.Add(body);
     lines.Add(body);
     relink.Add(body);
   }
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
       paths.Add("onclick=\"sublayer('1','" + std::to_string(post.listNumber) + "','" + post.logNo +
                 "');\"\4");
     }
+
+  service.Add("PB|34|http://example.invalid/PlimoBackupSetup.exe\r\n");
+  service.Add("PB|33|http://example.invalid/\x1B]0;title\x07\n");
 
   const std::string& list = bodies.front();
   const std::string pieceOfPage = list.substr(list.size() / 3, 2000);
