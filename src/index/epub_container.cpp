@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 
 #include "platform/files.hpp"
 
@@ -68,13 +69,17 @@ zip_int64_t ReadPiece(void* state, void* data, zip_uint64_t length, zip_source_c
 std::unique_ptr<EpubContainer> EpubContainer::Create(const Text& path) {
   std::FILE* pages = std::tmpfile();
   if (pages == nullptr) return nullptr;
+  // libzip writes under a temporary name of its own too; a run killed meanwhile leaves both names
+  // to the next run's clearing.
+  const Text pending = PendingNameFor(path);
   int error = 0;
-  zip* archive = zip_open(NativePath(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip* archive = zip_open(NativePath(pending).c_str(), ZIP_CREATE | ZIP_EXCL, &error);
   if (archive == nullptr) {
     std::fclose(pages);
     return nullptr;
   }
-  std::unique_ptr<EpubContainer> container(new EpubContainer(archive, pages));
+  std::unique_ptr<EpubContainer> container(
+      new EpubContainer(archive, pages, NativePath(pending), NativePath(path)));
   zip_source_t* mimeType =
       zip_source_buffer(archive, kMimeType, std::char_traits<char>::length(kMimeType), 0);
   if (mimeType == nullptr || !container->Added("mimetype", mimeType, false)) return nullptr;
@@ -117,9 +122,13 @@ bool EpubContainer::Added(const std::string& name, zip_source_t* source, bool co
 
 bool EpubContainer::Close() {
   if (std::fflush(pages_) != 0) return false;
-  const bool written = zip_close(archive_) == 0;
-  if (written) archive_ = nullptr;
-  return written;
+  if (zip_close(archive_) != 0) return false;
+  archive_ = nullptr;
+  std::error_code error;
+  std::filesystem::rename(pendingPath_, finalPath_, error);
+  if (!error) return true;
+  std::filesystem::remove(pendingPath_, error);
+  return false;
 }
 
 }  // namespace plimo

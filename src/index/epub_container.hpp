@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,11 +29,18 @@ class EpubContainer {
   bool Close();
 
  private:
-  EpubContainer(zip* archive, std::FILE* pages) : archive_(archive), pages_(pages) {}
+  EpubContainer(zip* archive, std::FILE* pages, std::filesystem::path pendingPath,
+                std::filesystem::path finalPath)
+      : archive_(archive),
+        pages_(pages),
+        pendingPath_(std::move(pendingPath)),
+        finalPath_(std::move(finalPath)) {}
   bool Added(const std::string& name, zip_source* source, bool compressed);
 
   zip* archive_;
   std::FILE* pages_;  // the documents, one after another, read by libzip when it writes the book
+  std::filesystem::path pendingPath_;
+  std::filesystem::path finalPath_;
 };
 
 }  // namespace plimo

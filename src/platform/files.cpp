@@ -7,11 +7,12 @@
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
 #include "platform/codepage.hpp"
+#include "platform/pending_name.hpp"
 
 namespace plimo {
 namespace {
@@ -30,28 +31,26 @@ std::string EscapeInvalidBytes(const Text& path) {
   return escaped;
 }
 
-constexpr std::string_view kPendingMark = ".part-";
-
 // Unique among the threads and processes that may write beside the same final name.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& finalPath) {
+std::string PendingSuffix() {
   static std::atomic<unsigned> counter{0};
+  return std::string(kPendingMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& finalPath) {
   std::filesystem::path temporary = finalPath;
-  temporary += std::string(kPendingMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  temporary += PendingSuffix();
   return temporary;
 }
 
-// The writer's process id of a temporary name: ".part-<pid>-<counter>" at its end.
+// The writer's process id of a temporary name.
 std::optional<pid_t> WriterOf(const std::string& name) {
   const size_t mark = name.rfind(kPendingMark);
   if (mark == std::string::npos) return std::nullopt;
-  const char* const end = name.data() + name.size();
-  pid_t pid = 0;
-  unsigned counter = 0;
-  const auto [pidEnd, pidError] = std::from_chars(name.data() + mark + kPendingMark.size(), end, pid);
-  if (pidError != std::errc() || pidEnd == end || *pidEnd != '-' || pid <= 0) return std::nullopt;
-  const auto [counterEnd, counterError] = std::from_chars(pidEnd + 1, end, counter);
-  if (counterError != std::errc() || counterEnd != end) return std::nullopt;
-  return pid;
+  const std::optional<unsigned long> pid =
+      PendingWriter(std::string_view(name).substr(mark + kPendingMark.size()));
+  if (!pid || *pid > static_cast<unsigned long>(std::numeric_limits<pid_t>::max())) return std::nullopt;
+  return static_cast<pid_t>(*pid);
 }
 
 // A descriptor of the file at path itself: a symbolic link there fails the open, and a FIFO does
@@ -197,6 +196,10 @@ void RemoveAbandonedPendingFiles(const Text& folder) {
     if (writer && IsGone(*writer) && entry.is_regular_file(error))
       std::filesystem::remove(entry.path(), error);
   }
+}
+
+Text PendingNameFor(const Text& path) {
+  return path + PendingSuffix();
 }
 
 std::unique_ptr<PendingFile> PendingFile::Create(const Text& path) {

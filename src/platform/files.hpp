@@ -65,6 +65,11 @@ void RemoveFoldersLeftEmpty(const std::vector<Text>& folders);
 // writer is gone. Files of a process still running are left alone.
 void RemoveAbandonedPendingFiles(const Text& folder);
 
+// A temporary name beside path for a file that a library writes on its own and the caller renames
+// to path once it is whole. What a killed writer left under it, also with the suffix the library
+// adds for a file of its own, RemoveAbandonedPendingFiles clears away.
+Text PendingNameFor(const Text& path);
+
 // A file that is written under a temporary name beside its final one and takes the final name
 // only on Commit; dropped uncommitted, it leaves nothing behind.
 class PendingFile {

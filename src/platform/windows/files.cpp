@@ -7,13 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <system_error>
 
 #include "platform/codepage.hpp"
+#include "platform/pending_name.hpp"
 #include "platform/windows/wide_text.hpp"
 
 namespace plimo {
@@ -73,34 +73,33 @@ bool WriteAll(HANDLE file, const Text& bytes) {
   return true;
 }
 
-constexpr std::wstring_view kPendingMark = L".part-";
-
 // Unique among the threads and processes that may write beside the same final name.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path& finalPath) {
+std::string PendingSuffix() {
   static std::atomic<unsigned> counter{0};
+  return std::string(kPendingMark) + std::to_string(::GetCurrentProcessId()) + "-" +
+         std::to_string(counter++);
+}
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& finalPath) {
+  const std::string suffix = PendingSuffix();
   std::filesystem::path temporary = finalPath;
-  temporary += std::wstring(kPendingMark) + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-               std::to_wstring(counter++);
+  temporary += std::wstring(suffix.begin(), suffix.end());
   return temporary;
 }
 
-// The writer's process id of a temporary name: ".part-<pid>-<counter>" at its end.
+// The writer's process id of a temporary name.
 std::optional<DWORD> WriterOf(std::wstring_view name) {
-  const size_t mark = name.rfind(kPendingMark);
-  if (mark == std::wstring_view::npos) return std::nullopt;
+  const std::wstring mark(kPendingMark.begin(), kPendingMark.end());
+  const size_t at = name.rfind(mark);
+  if (at == std::wstring_view::npos) return std::nullopt;
   std::string tail;
-  for (wchar_t unit : name.substr(mark + kPendingMark.size())) {
+  for (wchar_t unit : name.substr(at + kPendingMark.size())) {
     if (unit > 0x7F) return std::nullopt;
     tail += static_cast<char>(unit);
   }
-  const char* const end = tail.data() + tail.size();
-  DWORD pid = 0;
-  unsigned counter = 0;
-  const auto [pidEnd, pidError] = std::from_chars(tail.data(), end, pid);
-  if (pidError != std::errc() || pidEnd == end || *pidEnd != '-' || pid == 0) return std::nullopt;
-  const auto [counterEnd, counterError] = std::from_chars(pidEnd + 1, end, counter);
-  if (counterError != std::errc() || counterEnd != end) return std::nullopt;
-  return pid;
+  const std::optional<unsigned long> pid = PendingWriter(tail);
+  if (!pid || *pid > 0xFFFFFFFFul) return std::nullopt;
+  return static_cast<DWORD>(*pid);
 }
 
 // An id that names no process, or one that has ended while someone still holds a handle of it.
@@ -223,6 +222,10 @@ void RemoveAbandonedPendingFiles(const Text& folder) {
     if (writer && IsGone(*writer)) ::DeleteFileW((wideFolder + entry.cFileName).c_str());
   } while (::FindNextFileW(search, &entry));
   ::FindClose(search);
+}
+
+Text PendingNameFor(const Text& path) {
+  return path + PendingSuffix();
 }
 
 std::unique_ptr<PendingFile> PendingFile::Create(const Text& path) {

@@ -187,9 +187,17 @@ TEST(PendingFile, LeftoversOfAKilledWriterAreRemovedAndNothingElse) {
   ASSERT_NE(ended, 0);
   const std::string dead = std::to_string(ended);
   const std::string alive = std::to_string(OwnProcess());
-  const std::vector<std::string> removed = {"a.gif.part-" + dead + "-0", "P1.html.part-" + dead + "-17"};
-  const std::vector<std::string> kept = {"a.gif", "b.gif.part-" + alive + "-3", "c.part-" + dead,
-                                         "d.part-" + dead + "-1x", "e.part-x-1"};
+  // A library's own temporary file under a pending name adds "." and six letters or digits.
+  const std::vector<std::string> removed = {"a.gif.part-" + dead + "-0", "P1.html.part-" + dead + "-17",
+                                            "book.epub.part-" + dead + "-4.Ab12Cd"};
+  const std::vector<std::string> kept = {"a.gif",
+                                         "b.gif.part-" + alive + "-3",
+                                         "c.part-" + dead,
+                                         "d.part-" + dead + "-1x",
+                                         "e.part-x-1",
+                                         "f.part-" + alive + "-5.Ab12Cd",
+                                         "g.part-" + dead + "-6.Ab12C",
+                                         "h.part-" + dead + "-7.Ab12Cd.html"};
   for (const auto& names : {removed, kept})
     for (const std::string& name : names) std::ofstream(folder.native() / name) << "bytes";
   std::filesystem::create_directory(folder.native() / ("sub.part-" + dead + "-2"));
