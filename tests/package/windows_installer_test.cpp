@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -151,6 +152,15 @@ TEST_F(WindowsInstaller, InstallsForTheUserBacksUpAndUninstallsEveryFile) {
   for (const std::filesystem::path& file : installed) EXPECT_FALSE(std::filesystem::exists(file)) << file;
   EXPECT_FALSE(std::filesystem::exists(LinuxPath(folder)));
   EXPECT_EQ(Wine({"reg", "query", kUninstallKey}), 1) << "the entry outlives the uninstall\n" << output;
+}
+
+// Windows asks for administrator rights before it starts a program whose manifest wants them, or,
+// without a level in the manifest, one named like an installer; Wine never asks, so the manifest is
+// read here.
+TEST(WindowsInstallerFile, AsksForNoAdministratorRights) {
+  std::ifstream in(PLIMO_WINDOWS_INSTALLER, std::ios::binary);
+  const std::string installer{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(installer.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
 }
 
 }  // namespace
