@@ -1,17 +1,19 @@
 # The two commands of the README, and the helpers that review and measure.
-.PHONY: test demo bench fuzz deps screenshot deb windows
+.PHONY: test demo bench fuzz deps screenshot deb windows windows-installer
 
 deps:
 	scripts/install-deps
 
-# The Windows build and its tests under Wine; everything under ASan and UBSan, with the terminal
-# program's Wine leg beside the Linux one; then a short run of each fuzz harness (clang), and the
-# end-to-end tests again under ThreadSanitizer.
+# The Windows build, its installer and its tests under Wine; everything under ASan and UBSan, with
+# the terminal program's Wine leg beside the Linux one and the installer's test; then a short run of
+# each fuzz harness (clang), and the end-to-end tests again under ThreadSanitizer.
 test: deps
 	cmake --preset windows
 	cmake --build --preset windows
+	cmake --build --preset windows --target windows-installer
 	ctest --preset windows
-	cmake --preset sanitize -DPLIMO_WINDOWS_PROGRAM=$(CURDIR)/build/windows/src/cli/plimo-backup.exe
+	cmake --preset sanitize -DPLIMO_WINDOWS_PROGRAM=$(CURDIR)/build/windows/src/cli/plimo-backup.exe \
+	  -DPLIMO_WINDOWS_INSTALLER=$(CURDIR)/build/windows/PlimoBackupSetup.exe
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 	cmake --preset fuzz
@@ -51,3 +53,9 @@ windows: deps
 	cmake --preset windows
 	cmake --build --preset windows
 	@echo "make windows: plimo-backup.exe is $(CURDIR)/build/windows/src/cli/plimo-backup.exe"
+
+# The per-user installer of the Windows programs, made with NSIS.
+windows-installer: deps
+	cmake --preset windows
+	cmake --build --preset windows --target windows-installer
+	@echo "make windows-installer: PlimoBackupSetup.exe is $(CURDIR)/build/windows/PlimoBackupSetup.exe"
