@@ -4,14 +4,15 @@
 deps:
 	scripts/install-deps
 
-# The Windows build and its tests under Wine; everything under ASan and UBSan, with the terminal
-# program's Wine leg beside the Linux one; then a short run of each fuzz harness (clang), and the
-# end-to-end tests again under ThreadSanitizer.
+# The Windows build and its tests under Wine; everything under ASan and UBSan, with the Wine legs of
+# the terminal program and of the Windows window beside the Linux ones; then a short run of each
+# fuzz harness (clang), and the end-to-end tests again under ThreadSanitizer.
 test: deps
 	cmake --preset windows
 	cmake --build --preset windows
 	ctest --preset windows
-	cmake --preset sanitize -DPLIMO_WINDOWS_PROGRAM=$(CURDIR)/build/windows/src/cli/plimo-backup.exe
+	cmake --preset sanitize -DPLIMO_WINDOWS_PROGRAM=$(CURDIR)/build/windows/src/cli/plimo-backup.exe \
+	  -DPLIMO_WINDOWS_WINDOW_TESTS=$(CURDIR)/build/windows/tests/window/window_tests.exe
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 	cmake --preset fuzz
@@ -51,3 +52,4 @@ windows: deps
 	cmake --preset windows
 	cmake --build --preset windows
 	@echo "make windows: plimo-backup.exe is $(CURDIR)/build/windows/src/cli/plimo-backup.exe"
+	@echo "make windows: plimo-backup-gui.exe is $(CURDIR)/build/windows/src/app/windows/plimo-backup-gui.exe"

@@ -1,0 +1,110 @@
+// The window against the simulated service (scripts/wine-window-tests starts it): a backup started
+// from the window leaves the archive of the terminal program, and a newer build is asked about.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "app/windows/resource_ids.hpp"
+#include "running_window.hpp"
+
+namespace plimo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::wstring kTitle = L"Plimo 블로그 백업 프로그램";
+
+std::wstring Environment(const wchar_t* name) {
+  wchar_t value[1024] = {};
+  GetEnvironmentVariableW(name, value, 1024);
+  return value;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::set<fs::path> FilesIn(const fs::path& root) {
+  std::set<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root));
+  return files;
+}
+
+bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The dialog of the program showing this text, once it does.
+HWND WaitForBox(const RunningWindow& window, const std::wstring& text, std::chrono::milliseconds bound) {
+  HWND found = nullptr;
+  WaitFor(
+      [&] {
+        HWND box = window.WaitForDialog(kTitle, 0ms);
+        if (box && Contains(window.StaticTexts(box), text)) found = box;
+        return found != nullptr;
+      },
+      bound);
+  return found;
+}
+
+TEST(WindowBackup, LeavesTheArchiveOfTheTerminalProgram) {
+  ASSERT_FALSE(Environment(L"http_proxy").empty()) << "no simulator: run through scripts/wine-window-tests";
+  // The browser preselects drive C:'s root, which the test accepts: the archive goes there.
+  const fs::path archive = L"C:\\블로그백업";
+  const fs::path reference = L"C:\\terminal-archive";
+  fs::remove_all(archive);
+  fs::remove_all(reference);
+
+  std::wstring terminal = L"Z:";
+  for (const char* at = PLIMO_TERMINAL_PROGRAM; *at; ++at)
+    terminal += *at == '/' ? L'\\' : static_cast<wchar_t>(*at);
+  ChildProgram reference_run(terminal, L"--id blogger --out C:\\terminal-archive --no-open",
+                             {L"PLIMO_PASSWORD=secret"});
+  ASSERT_EQ(reference_run.Wait(300s), 0u) << "the terminal program's backup failed";
+
+  RunningWindow window;
+  ASSERT_NE(window.Main(), nullptr);
+  window.SetText(control::kBlogId, L"blogger");
+  window.SetText(control::kPassword, L"secret");
+  window.Click(control::kStartBackup);
+  HWND browser = window.WaitForOwnedDialog(30s);
+  ASSERT_NE(browser, nullptr) << "no folder browser after the login";
+  // Give the browser time to select its initial folder before it is accepted.
+  WaitFor([] { return false; }, 2s);
+  window.Press(browser, IDOK);
+
+  HWND done = WaitForBox(window, L"백업이 완료되었습니다. 백업된 내용을 보시겠습니까?", 300s);
+  ASSERT_NE(done, nullptr) << "the run did not end with its question";
+  window.Press(done, IDNO);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(window.Control(control::kStartBackup)) != FALSE; }))
+      << "the Backup button did not come back";
+
+  const fs::path made = archive;
+  const fs::path expected = reference / L"블로그백업";
+  const std::set<fs::path> files = FilesIn(made);
+  EXPECT_EQ(files, FilesIn(expected));
+  for (const fs::path& file : files)
+    EXPECT_EQ(ReadFile(made / file), ReadFile(expected / file)) << file.string();
+  EXPECT_GT(files.size(), 10u);
+}
+
+TEST(WindowUpdate, AsksWhenTheHostAnnouncesANewerBuild) {
+  const std::wstring newer = Environment(L"PLIMO_NEWER_BUILD_PROXY");
+  ASSERT_FALSE(newer.empty()) << "no simulator: run through scripts/wine-window-tests";
+  RunningWindow window({L"http_proxy=" + newer});
+  ASSERT_NE(window.Main(), nullptr);
+  HWND question = WaitForBox(window, L"이 프로그램의 새 버전이 검색되었습니다. 지금 확인하시겠습니까?", 30s);
+  ASSERT_NE(question, nullptr);
+  EXPECT_NE(GetDlgItem(question, IDYES), nullptr);
+  window.Press(question, IDNO);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(question); }));
+  EXPECT_FALSE(window.Process().Wait(1s)) << "answering no ended the program";
+}
+
+}  // namespace
+}  // namespace plimo::test
