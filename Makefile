@@ -37,6 +37,9 @@ screenshot: deps
 	cmake --build --preset release --target plimo-backup-gui plimo-backup plimo-sim
 	scripts/screenshot build/release
 	scripts/screenshot-archive build/release
+	cmake --preset windows
+	cmake --build --preset windows --target window_screenshots
+	scripts/screenshot-windows build/release/sim/plimo-sim build/windows
 
 fuzz: deps
 	cmake --preset fuzz
