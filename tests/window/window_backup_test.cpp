@@ -93,6 +93,29 @@ TEST(WindowBackup, LeavesTheArchiveOfTheTerminalProgram) {
   EXPECT_GT(files.size(), 10u);
 }
 
+TEST(WindowBackup, ClosedDuringARunHidesAtOnceAndEndsSoonAfter) {
+  const std::wstring slow = Environment(L"PLIMO_SLOW_BLOG_PROXY");
+  ASSERT_FALSE(slow.empty()) << "no simulator: run through scripts/wine-window-tests";
+  RunningWindow window({L"http_proxy=" + slow});
+  ASSERT_NE(window.Main(), nullptr);
+  window.SetText(control::kBlogId, L"blogger");
+  window.SetText(control::kPassword, L"secret");
+  window.Click(control::kStartBackup);
+  HWND browser = window.WaitForOwnedDialog(60s);
+  ASSERT_NE(browser, nullptr) << "no folder browser after the login";
+  WaitFor([] { return false; }, 2s);
+  window.Press(browser, IDOK);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(window.Control(control::kStartBackup)) == FALSE; }))
+      << "the run did not start";
+
+  PostMessageW(window.Main(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(window.Main()); }, 2s))
+      << "the window stayed on the screen";
+  const auto closed = std::chrono::steady_clock::now();
+  EXPECT_EQ(window.Process().Wait(10s), 0u);
+  EXPECT_LT(std::chrono::steady_clock::now() - closed, 7s) << "the stop took longer than its bound";
+}
+
 TEST(WindowUpdate, AsksWhenTheHostAnnouncesANewerBuild) {
   const std::wstring newer = Environment(L"PLIMO_NEWER_BUILD_PROXY");
   ASSERT_FALSE(newer.empty()) << "no simulator: run through scripts/wine-window-tests";

@@ -1,8 +1,8 @@
 // Pictures of the Windows window for review, taken from the virtual screen as BMP files: idle, in
 // the middle of a run against the simulator, and the name and about dialogs.
 // Usage (through scripts/screenshot-windows): window_screenshots.exe FOLDER
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>

@@ -51,6 +51,28 @@ TEST_F(Window, StaysUpAndAsksForTheIdFirst) {
   EXPECT_FALSE(window.Process().Wait(0ms));
 }
 
+// Typed on the keyboard, into whatever has the focus: the blog ID field, 100 ms after the start.
+void Type(WORD key) {
+  INPUT strokes[2] = {};
+  for (INPUT& stroke : strokes) {
+    stroke.type = INPUT_KEYBOARD;
+    stroke.ki.wVk = key;
+  }
+  strokes[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, strokes, sizeof(INPUT));
+}
+
+TEST_F(Window, IgnoresReturnAndClosesOnEscape) {
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window.Main(); }))
+      << "the window is not in front";
+  WaitFor([] { return false; }, 500ms);
+  Type(VK_RETURN);
+  EXPECT_FALSE(window.Process().Wait(2s)) << "Return closed the window";
+  EXPECT_EQ(window.WaitForDialog(kTitle, 0ms), nullptr) << "Return pressed a button";
+  Type(VK_ESCAPE);
+  EXPECT_EQ(window.Process().Wait(10s), 0u) << "Escape did not close the idle window";
+}
+
 TEST_F(Window, CutsItsCornersAndGreysWhenAnotherWindowIsInFront) {
   const Picture active = resources.Bitmap(resource::kSkinActive);
   const Picture inactive = resources.Bitmap(resource::kSkinInactive);
