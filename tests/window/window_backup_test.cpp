@@ -93,6 +93,43 @@ TEST(WindowBackup, LeavesTheArchiveOfTheTerminalProgram) {
   EXPECT_GT(files.size(), 10u);
 }
 
+TEST(WindowBackup, AsksAnOverseasResidentForTheNameBeforeTheLogin) {
+  ASSERT_FALSE(Environment(L"http_proxy").empty()) << "no simulator: run through scripts/wine-window-tests";
+  RunningWindow window;
+  ASSERT_NE(window.Main(), nullptr);
+  window.SetText(control::kBlogId, L"blogger");
+  window.SetText(control::kPassword, L"secret");
+  SendMessageW(window.Control(control::kOverseas), BM_SETCHECK, BST_CHECKED, 0);
+
+  // Cancelled: no login, so neither a box nor the folder browser follows.
+  window.Click(control::kStartBackup);
+  HWND name = window.WaitForDialog(L"이름 입력");
+  ASSERT_NE(name, nullptr);
+  EXPECT_TRUE(Contains(window.StaticTexts(name), L"Plimo의 정책상 [이름]정보가 필요합니다."));
+  window.Press(name, IDCANCEL);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(name); }));
+  EXPECT_EQ(window.WaitForOwnedDialog(2s), nullptr) << "something followed a cancelled name";
+
+  // Confirmed, even empty: the login goes ahead and the folder is asked for; a cancelled folder
+  // leaves the window as it was.
+  window.Click(control::kStartBackup);
+  name = window.WaitForDialog(L"이름 입력");
+  ASSERT_NE(name, nullptr);
+  window.Press(name, IDOK);
+  HWND browser = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        browser = window.WaitForOwnedDialog(0ms);
+        return browser && browser != name && IsWindow(browser) && WindowText(browser) != L"이름 입력";
+      },
+      30s))
+      << "no folder browser after the login with a name";
+  window.Press(browser, IDCANCEL);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(browser); }));
+  EXPECT_NE(IsWindowEnabled(window.Control(control::kStartBackup)), FALSE);
+  EXPECT_EQ(window.WaitForDialog(kTitle, 1s), nullptr) << "a box followed a cancelled folder";
+}
+
 TEST(WindowBackup, ClosedDuringARunHidesAtOnceAndEndsSoonAfter) {
   const std::wstring slow = Environment(L"PLIMO_SLOW_BLOG_PROXY");
   ASSERT_FALSE(slow.empty()) << "no simulator: run through scripts/wine-window-tests";

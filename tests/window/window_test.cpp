@@ -105,6 +105,38 @@ TEST_F(Window, CutsItsCornersAndGreysWhenAnotherWindowIsInFront) {
   DestroyWindow(other);
 }
 
+// The left button pressed at one point of the screen, dragged to another and let go.
+void Drag(POINT from, POINT to) {
+  const auto at = [](POINT point, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(point.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(point.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+    return input;
+  };
+  INPUT steps[] = {at(from, 0), at(from, MOUSEEVENTF_LEFTDOWN),
+                   at({(from.x + to.x) / 2, (from.y + to.y) / 2}, 0), at(to, 0), at(to, MOUSEEVENTF_LEFTUP)};
+  for (INPUT& step : steps) {
+    SendInput(1, &step, sizeof step);
+    WaitFor([] { return false; }, 150ms);
+  }
+}
+
+TEST_F(Window, IsDraggedByItsTopBandOnly) {
+  ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window.Main(); }))
+      << "the window is not in front";
+  // Below the band, on the skin between the fields and the status line: nothing moves.
+  Drag({main.left + 200, main.top + 90}, {main.left + 260, main.top + 150});
+  EXPECT_EQ(window.ScreenRect(window.Main()).left, main.left);
+  EXPECT_EQ(window.ScreenRect(window.Main()).top, main.top);
+  Drag({main.left + 200, main.top + 14}, {main.left + 260, main.top + 74});
+  EXPECT_TRUE(WaitFor([&] {
+    const RECT moved = window.ScreenRect(window.Main());
+    return moved.left == main.left + 60 && moved.top == main.top + 60;
+  })) << "the band did not drag the window";
+}
+
 TEST_F(Window, ShowsTheHoverPictureUnderThePointer) {
   const Picture strip = resources.Bitmap(resource::kBackupActive);
   ASSERT_EQ(strip.width, 210);
