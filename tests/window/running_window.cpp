@@ -109,7 +109,7 @@ RunningWindow::RunningWindow(const std::vector<std::wstring>& environment)
     : program_(WinePath(PLIMO_GUI_PROGRAM), L"", environment) {
   WaitFor(
       [&] {
-        for (HWND dialog : DialogsOfProgram())
+        for (HWND dialog : WindowsOfProgram(L"#32770"))
           if (GetWindow(dialog, GW_OWNER) == nullptr && IsWindowVisible(dialog) && GetDlgItem(dialog, 1000))
             main_ = dialog;
         return main_ != nullptr;
@@ -117,17 +117,19 @@ RunningWindow::RunningWindow(const std::vector<std::wstring>& environment)
       60s);
 }
 
-std::vector<HWND> RunningWindow::DialogsOfProgram() const {
+std::vector<HWND> RunningWindow::WindowsOfProgram(const std::wstring& className) const {
   struct Search {
     DWORD process;
+    const std::wstring& className;
     std::vector<HWND> found;
-  } search{program_.Id(), {}};
+  } search{program_.Id(), className, {}};
   EnumWindows(
       [](HWND window, LPARAM context) -> BOOL {
         auto* wanted = reinterpret_cast<Search*>(context);
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        if (process == wanted->process && ClassName(window) == L"#32770") wanted->found.push_back(window);
+        if (process == wanted->process && ClassName(window) == wanted->className)
+          wanted->found.push_back(window);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
@@ -153,7 +155,7 @@ HWND RunningWindow::WaitForDialog(const std::wstring& caption, std::chrono::mill
   HWND found = nullptr;
   WaitFor(
       [&] {
-        for (HWND dialog : DialogsOfProgram())
+        for (HWND dialog : WindowsOfProgram(L"#32770"))
           if (dialog != main_ && IsWindowVisible(dialog) && WindowText(dialog) == caption) found = dialog;
         return found != nullptr;
       },
@@ -165,7 +167,7 @@ HWND RunningWindow::WaitForOwnedDialog(std::chrono::milliseconds bound) const {
   HWND found = nullptr;
   WaitFor(
       [&] {
-        for (HWND dialog : DialogsOfProgram())
+        for (HWND dialog : WindowsOfProgram(L"#32770"))
           if (dialog != main_ && IsWindowVisible(dialog) && GetWindow(dialog, GW_OWNER) == main_)
             found = dialog;
         return found != nullptr;

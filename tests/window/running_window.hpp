@@ -73,12 +73,12 @@ class RunningWindow {
   // The texts of a dialog's static controls, in their order.
   std::vector<std::wstring> StaticTexts(HWND dialog) const;
   void Press(HWND dialog, int button) const;
+  // The program's top-level windows of a window class.
+  std::vector<HWND> WindowsOfProgram(const std::wstring& className) const;
 
   ChildProgram& Process() { return program_; }
 
  private:
-  std::vector<HWND> DialogsOfProgram() const;
-
   ChildProgram program_;
   HWND main_ = nullptr;
 };

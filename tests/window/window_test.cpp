@@ -62,6 +62,13 @@ void Type(WORD key) {
   SendInput(2, strokes, sizeof(INPUT));
 }
 
+TEST_F(Window, MinimisesAndClosesWithItsTitleButtons) {
+  window.Click(control::kMinimize);
+  EXPECT_TRUE(WaitFor([&] { return IsIconic(window.Main()) != FALSE; })) << "not minimised";
+  window.Click(control::kClose);
+  EXPECT_EQ(window.Process().Wait(10s), 0u) << "the close button did not end the idle program";
+}
+
 TEST_F(Window, IgnoresReturnAndClosesOnEscape) {
   ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == window.Main(); }))
       << "the window is not in front";
@@ -150,6 +157,11 @@ TEST_F(Window, ShowsTheHoverPictureUnderThePointer) {
   EXPECT_TRUE(WaitFor([&] { return shown() == strip.Cut(0, 0, 70, 26); })) << "no normal picture";
   SetCursorPos(backup.left + 35, backup.top + 13);
   EXPECT_TRUE(WaitFor([&] { return shown() == strip.Cut(140, 0, 70, 26); })) << "no hover picture";
+  EXPECT_TRUE(WaitFor([&] {
+    for (HWND tip : window.WindowsOfProgram(L"tooltips_class32"))
+      if (IsWindowVisible(tip)) return true;
+    return false;
+  })) << "no tooltip over the button";
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 10, GetSystemMetrics(SM_CYSCREEN) - 10);
   EXPECT_TRUE(WaitFor([&] { return shown() == strip.Cut(0, 0, 70, 26); })) << "the hover picture stayed";
 }
