@@ -59,6 +59,31 @@ bool WaitFor(const std::function<bool()>& check, std::chrono::milliseconds bound
   }
 }
 
+Picture BoxIcon(HWND box) {
+  // Left time to paint itself.
+  WaitFor([] { return false; }, 500ms);
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ClassName(child) != L"Static" || (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+      continue;
+    RECT place{};
+    GetWindowRect(child, &place);
+    return ScreenPicture(place);
+  }
+  return {};
+}
+
+Picture ReferenceBoxIcon(UINT flags) {
+  const wchar_t* caption = L"plimo reference box";
+  std::thread shown([&] { MessageBoxW(nullptr, L"", caption, flags); });
+  HWND box = nullptr;
+  WaitFor([&] { return (box = FindWindowW(L"#32770", caption)) != nullptr; });
+  const Picture icon = box ? BoxIcon(box) : Picture{};
+  const int answer = (flags & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
+  if (box) PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer, BN_CLICKED), 0);
+  shown.join();
+  return icon;
+}
+
 std::wstring WindowText(HWND window) {
   wchar_t text[1024] = {};
   SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,

@@ -32,6 +32,11 @@ Picture ScreenPicture(const RECT& area);
 // messages meanwhile.
 bool WaitFor(const std::function<bool()>& check, std::chrono::milliseconds bound = 10s);
 
+// The icon of a message box as the screen shows it.
+Picture BoxIcon(HWND box);
+// The icon of a message box of the test's own with these MB_ flags, as the screen shows it.
+Picture ReferenceBoxIcon(UINT flags);
+
 // The text of a window of any process.
 std::wstring WindowText(HWND window);
 

@@ -161,6 +161,9 @@ TEST(WindowUpdate, AsksWhenTheHostAnnouncesANewerBuild) {
   HWND question = WaitForBox(window, L"이 프로그램의 새 버전이 검색되었습니다. 지금 확인하시겠습니까?", 30s);
   ASSERT_NE(question, nullptr);
   EXPECT_NE(GetDlgItem(question, IDYES), nullptr);
+  const Picture icon = BoxIcon(question);
+  EXPECT_GT(icon.width, 0);
+  EXPECT_EQ(icon, ReferenceBoxIcon(MB_YESNO | MB_ICONQUESTION)) << "not the question icon";
   window.Press(question, IDNO);
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(question); }));
   EXPECT_FALSE(window.Process().Wait(1s)) << "answering no ended the program";

@@ -46,6 +46,9 @@ TEST_F(Window, StaysUpAndAsksForTheIdFirst) {
   HWND box = window.WaitForDialog(kTitle);
   ASSERT_NE(box, nullptr) << "no box with the application title";
   EXPECT_TRUE(Contains(window.StaticTexts(box), L"먼저 아이디를 입력하세요."));
+  const Picture icon = BoxIcon(box);
+  EXPECT_GT(icon.width, 0);
+  EXPECT_EQ(icon, ReferenceBoxIcon(MB_OK | MB_ICONEXCLAMATION)) << "not the exclamation icon";
   window.Press(box, IDOK);
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
   EXPECT_FALSE(window.Process().Wait(0ms));
