@@ -13,9 +13,8 @@ INT_PTR CALLBACK InertDialog(HWND, UINT, WPARAM, LPARAM) {
 }  // namespace
 
 ProgramResources::ProgramResources() {
-  std::wstring path = L"Z:";
-  for (const char* at = PLIMO_GUI_PROGRAM; *at; ++at) path += *at == '/' ? L'\\' : static_cast<wchar_t>(*at);
-  module_ = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  module_ = LoadLibraryExW(WinePath(PLIMO_GUI_PROGRAM).c_str(), nullptr,
+                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
 }
 
 ProgramResources::~ProgramResources() {

@@ -41,6 +41,28 @@ TEST_F(WindowResources, HoldTheKoreanStringsAsTheirCharacters) {
   EXPECT_EQ(resources.String(resource::kAboutMenuText), L"PlimoBackup 정보(&A)...");
 }
 
+TEST_F(WindowResources, HoldTheVersion) {
+  const std::wstring path = WinePath(PLIMO_GUI_PROGRAM);
+  std::vector<BYTE> version(GetFileVersionInfoSizeW(path.c_str(), nullptr));
+  ASSERT_FALSE(version.empty());
+  ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
+  const auto value = [&](const wchar_t* name) {
+    wchar_t* text = nullptr;
+    UINT length = 0;
+    const std::wstring key = std::wstring(L"\\StringFileInfo\\041204B0\\") + name;
+    if (!VerQueryValueW(version.data(), key.c_str(), reinterpret_cast<void**>(&text), &length))
+      return std::wstring();
+    return std::wstring(text);
+  };
+  EXPECT_EQ(value(L"ProductName"), L"Plimo 블로그 백업 프로그램");
+  EXPECT_EQ(value(L"ProductVersion"), L"0.26");
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(version.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(fixed->dwFileVersionMS, 26u);  // 0.26
+  EXPECT_EQ(fixed->dwFileVersionLS, 33u) << "the build number the update check compares";
+}
+
 TEST_F(WindowResources, HoldTheSmallDialogsWithTheirKoreanTexts) {
   struct Expected {
     int dialog;

@@ -11,14 +11,13 @@ std::wstring ClassName(HWND window) {
   return name;
 }
 
-// The Linux path of a file in the build tree as Wine shows it, on drive Z:.
+}  // namespace
+
 std::wstring WinePath(const char* linuxPath) {
   std::wstring path = L"Z:";
   for (const char* at = linuxPath; *at; ++at) path += *at == '/' ? L'\\' : static_cast<wchar_t>(*at);
   return path;
 }
-
-}  // namespace
 
 Picture Picture::Cut(int x, int y, int cutWidth, int cutHeight) const {
   Picture cut{cutWidth, cutHeight, {}};

@@ -37,6 +37,9 @@ Picture BoxIcon(HWND box);
 // The icon of a message box of the test's own with these MB_ flags, as the screen shows it.
 Picture ReferenceBoxIcon(UINT flags);
 
+// The Linux path of a file in the build tree as Wine shows it, on drive Z:.
+std::wstring WinePath(const char* linuxPath);
+
 // The text of a window of any process.
 std::wstring WindowText(HWND window);
 

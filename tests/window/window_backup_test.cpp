@@ -60,10 +60,8 @@ TEST(WindowBackup, LeavesTheArchiveOfTheTerminalProgram) {
   fs::remove_all(archive);
   fs::remove_all(reference);
 
-  std::wstring terminal = L"Z:";
-  for (const char* at = PLIMO_TERMINAL_PROGRAM; *at; ++at)
-    terminal += *at == '/' ? L'\\' : static_cast<wchar_t>(*at);
-  ChildProgram reference_run(terminal, L"--id blogger --out C:\\terminal-archive --no-open",
+  ChildProgram reference_run(WinePath(PLIMO_TERMINAL_PROGRAM),
+                             L"--id blogger --out C:\\terminal-archive --no-open",
                              {L"PLIMO_PASSWORD=secret"});
   ASSERT_EQ(reference_run.Wait(300s), 0u) << "the terminal program's backup failed";
 
