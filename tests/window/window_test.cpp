@@ -77,10 +77,12 @@ TEST_F(Window, IgnoresReturnAndClosesOnEscape) {
       << "the window is not in front";
   WaitFor([] { return false; }, 500ms);
   Type(VK_RETURN);
-  EXPECT_FALSE(window.Process().Wait(2s)) << "Return closed the window";
+  const auto closed = [&] { return !IsWindow(window.Main()) || !IsWindowVisible(window.Main()); };
+  EXPECT_FALSE(WaitFor(closed, 2s)) << "Return closed the window";
   EXPECT_EQ(window.WaitForDialog(kTitle, 0ms), nullptr) << "Return pressed a button";
   Type(VK_ESCAPE);
-  EXPECT_EQ(window.Process().Wait(10s), 0u) << "Escape did not close the idle window";
+  EXPECT_TRUE(WaitFor(closed)) << "Escape did not close the idle window";
+  EXPECT_EQ(window.Process().Wait(10s), 0u);
 }
 
 TEST_F(Window, CutsItsCornersAndGreysWhenAnotherWindowIsInFront) {
