@@ -25,6 +25,8 @@ constexpr UINT kStopBoundMs = 5000;
 
 constexpr UINT kAboutCommand = 16;
 // Posted on activation, so the strips and the skin follow once the system has done its part.
+// Both go by the foreground window: the activation state that a message carries can lag behind it
+// when another program takes the front, and the buttons would then stay coloured on a grey skin.
 constexpr UINT kActivationChanged = WM_APP + 2;
 
 const wchar_t kWindowTitle[] = L"Plimo 블로그 백업 프로그램 v0.26 By Quelm";
@@ -112,10 +114,10 @@ INT_PTR CBackupDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnLeftButtonDown(lParam);
       return FALSE;
     case WM_ACTIVATE:
-      PostMessageW(m_hWnd, kActivationChanged, LOWORD(wParam), 0);
+      PostMessageW(m_hWnd, kActivationChanged, 0, 0);
       return FALSE;
     case kActivationChanged:
-      LoadButtonStrips(wParam == WA_INACTIVE ? Activation::Inactive : Activation::Active);
+      LoadButtonStrips(GetForegroundWindow() == m_hWnd ? Activation::Active : Activation::Inactive);
       RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
       return TRUE;
     case WM_DRAWITEM:
