@@ -33,7 +33,6 @@ bool CHoverButton::LoadStrip(int bitmapId) {
   const auto strip = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(bitmapId),
                                                      IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
   if (!strip) return false;
-  m_bLoaded = false;
   if (m_bitmap) DeleteObject(m_bitmap);
   m_bitmap = strip;
   BITMAP size{};
