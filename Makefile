@@ -5,15 +5,16 @@ deps:
 	scripts/install-deps
 
 # The Windows build, its installer and its tests under Wine; everything under ASan and UBSan, with
-# the terminal program's Wine leg beside the Linux one and the installer's test; then a short run of
-# each fuzz harness (clang), and the end-to-end tests again under ThreadSanitizer.
+# the Wine legs of the terminal program, the Windows window and the installer beside the Linux ones;
+# then a short run of each fuzz harness (clang), and the end-to-end tests again under ThreadSanitizer.
 test: deps
 	cmake --preset windows
 	cmake --build --preset windows
 	cmake --build --preset windows --target windows-installer
 	ctest --preset windows
 	cmake --preset sanitize -DPLIMO_WINDOWS_PROGRAM=$(CURDIR)/build/windows/src/cli/plimo-backup.exe \
-	  -DPLIMO_WINDOWS_INSTALLER=$(CURDIR)/build/windows/PlimoBackupSetup.exe
+	  -DPLIMO_WINDOWS_INSTALLER=$(CURDIR)/build/windows/PlimoBackupSetup.exe \
+	  -DPLIMO_WINDOWS_WINDOW_TESTS=$(CURDIR)/build/windows/tests/window/window_tests.exe
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 	cmake --preset fuzz
@@ -38,6 +39,9 @@ screenshot: deps
 	cmake --build --preset release --target plimo-backup-gui plimo-backup plimo-sim
 	scripts/screenshot build/release
 	scripts/screenshot-archive build/release
+	cmake --preset windows
+	cmake --build --preset windows --target window_screenshots
+	scripts/screenshot-windows build/release/sim/plimo-sim build/windows
 
 fuzz: deps
 	cmake --preset fuzz
@@ -53,6 +57,7 @@ windows: deps
 	cmake --preset windows
 	cmake --build --preset windows
 	@echo "make windows: plimo-backup.exe is $(CURDIR)/build/windows/src/cli/plimo-backup.exe"
+	@echo "make windows: plimo-backup-gui.exe is $(CURDIR)/build/windows/src/app/windows/plimo-backup-gui.exe"
 
 # The per-user installer of the Windows programs, made with NSIS.
 windows-installer: deps

@@ -1,7 +1,10 @@
 // Draws the window's artwork (the two skins, the eight button strips, the icon and its copies at the
-// desktop theme's sizes) into a folder as PNG files. scripts/draw-artwork runs it to refresh res/bitmaps/.
+// desktop theme's sizes) into a folder: PNG files for the Qt window, and the same pictures as 24-bit
+// BMP files and one .ico for the Windows resources. scripts/draw-artwork runs it to refresh res/bitmaps/.
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,6 +14,7 @@
 #include <QString>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "app/dialog_layout.hpp"
 
@@ -240,9 +244,77 @@ QImage DrawIconImage(int size) {
   return icon;
 }
 
-bool Save(const QImage& image, const QDir& folder, const QString& name) {
-  const QString path = folder.filePath(name);
-  if (image.save(path, "PNG")) return true;
+bool SaveAs(const QImage& image, const QString& path, const char* format) {
+  if (image.save(path, format)) return true;
+  std::fprintf(stderr, "draw_artwork: cannot write %s\n", qPrintable(path));
+  return false;
+}
+
+// The window's pictures: a PNG for Qt, and the same picture as an uncompressed 24-bit BMP, the form
+// a resource script takes.
+bool Save(const QImage& image, const QDir& folder, const QString& stem) {
+  return SaveAs(image, folder.filePath(stem + ".png"), "PNG") &&
+         SaveAs(image.convertToFormat(QImage::Format_RGB888), folder.filePath(stem + ".bmp"), "BMP");
+}
+
+void AppendLittleEndian(QByteArray& bytes, uint32_t value, int size) {
+  for (int at = 0; at < size; ++at) bytes.append(static_cast<char>((value >> (8 * at)) & 0xff));
+}
+
+// One picture of an icon file: 32-bit BGRA rows bottom up, then the one-bit mask, which the alpha
+// makes redundant but older readers still want (all zero: every pixel drawn).
+QByteArray IconDib(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  const int size = image.width();
+  const int maskStride = ((size + 31) / 32) * 4;
+  QByteArray bytes;
+  AppendLittleEndian(bytes, 40, 4);
+  AppendLittleEndian(bytes, static_cast<uint32_t>(size), 4);
+  AppendLittleEndian(bytes, static_cast<uint32_t>(2 * size), 4);  // colour rows and mask rows
+  AppendLittleEndian(bytes, 1, 2);
+  AppendLittleEndian(bytes, 32, 2);
+  for (int field = 0; field < 6; ++field) AppendLittleEndian(bytes, 0, 4);
+  for (int y = size - 1; y >= 0; --y)
+    bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), 4 * size);
+  bytes.append(QByteArray(maskStride * size, '\0'));
+  return bytes;
+}
+
+// The icon file of the Windows program: the sizes the shell asks for, the largest as PNG as the
+// format allows, the others as bitmaps that every reader knows.
+bool SaveIconFile(const QString& path) {
+  const int sizes[] = {16, 24, 32, 48, 256};
+  std::vector<QByteArray> pictures;
+  for (const int size : sizes) {
+    if (size < 256) {
+      pictures.push_back(IconDib(DrawIconImage(size)));
+      continue;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    DrawIconImage(size).save(&buffer, "PNG");
+    pictures.push_back(png);
+  }
+  QByteArray file;
+  AppendLittleEndian(file, 0, 2);
+  AppendLittleEndian(file, 1, 2);  // an icon, not a cursor
+  AppendLittleEndian(file, static_cast<uint32_t>(pictures.size()), 2);
+  uint32_t offset = 6 + 16 * static_cast<uint32_t>(pictures.size());
+  for (size_t at = 0; at < pictures.size(); ++at) {
+    const int size = sizes[at];
+    AppendLittleEndian(file, size >= 256 ? 0 : static_cast<uint32_t>(size), 1);  // 0 stands for 256
+    AppendLittleEndian(file, size >= 256 ? 0 : static_cast<uint32_t>(size), 1);
+    AppendLittleEndian(file, 0, 2);  // no palette, reserved
+    AppendLittleEndian(file, 1, 2);  // planes
+    AppendLittleEndian(file, 32, 2);
+    AppendLittleEndian(file, static_cast<uint32_t>(pictures[at].size()), 4);
+    AppendLittleEndian(file, offset, 4);
+    offset += static_cast<uint32_t>(pictures[at].size());
+  }
+  for (const QByteArray& picture : pictures) file.append(picture);
+  QFile out(path);
+  if (out.open(QIODevice::WriteOnly) && out.write(file) == file.size()) return true;
   std::fprintf(stderr, "draw_artwork: cannot write %s\n", qPrintable(path));
   return false;
 }
@@ -263,13 +335,14 @@ int main(int argc, char** argv) {
   const QPoint minimize = DialogUnitsToPixels(main_dialog::kMinimizeButton).topLeft();
   const QPoint close = DialogUnitsToPixels(main_dialog::kCloseButton).topLeft();
 
-  bool saved = Save(DrawIconImage(32), folder, QStringLiteral("icon.png"));
+  bool saved = SaveAs(DrawIconImage(32), folder.filePath("icon.png"), "PNG");
   // The menu entry's icon, drawn at each size rather than scaled, so small ones stay sharp.
   for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-    saved &= Save(DrawIconImage(size), folder, QStringLiteral("icon-%1.png").arg(size));
+    saved &= SaveAs(DrawIconImage(size), folder.filePath(QStringLiteral("icon-%1.png").arg(size)), "PNG");
+  saved &= SaveIconFile(folder.filePath("icon.ico"));
   for (const auto& [palette, suffix] : {std::pair{&kActive, "active"}, std::pair{&kInactive, "inactive"}}) {
     const QImage skinImage = DrawSkin(*palette);
-    const auto name = [suffix = suffix](const char* stem) { return QString("%1-%2.png").arg(stem, suffix); };
+    const auto name = [suffix = suffix](const char* stem) { return QString("%1-%2").arg(stem, suffix); };
     const auto caption = [](const char* text) {
       return [text = QString::fromUtf8(text)](QPainter& painter, const QRect& area, Picture kind,
                                               const Palette& colours) {

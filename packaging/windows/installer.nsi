@@ -1,5 +1,5 @@
 ; PlimoBackupSetup.exe: a per-user installer, so a blogger without administrator rights can install
-; and remove the programs. CMake passes VERSION, FILE_VERSION, OUTPUT and, for each program it
+; and remove the programs. CMake passes VERSION, FILE_VERSION, OUTPUT, ICON and, for each program it
 ; ships, a define named after the program that holds the path of its stripped copy: plimo_backup,
 ; and plimo_backup_gui when the window is built.
 Unicode true
@@ -8,6 +8,10 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel user
 
 !include MUI2.nsh
+
+; The window's own icon, on the installer and the uninstaller alike.
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 
 !define TITLE "Plimo 블로그 백업 프로그램"
 !define PUBLISHER "Quelm"

@@ -70,7 +70,8 @@ TEST(IncludeLayers, EveryIncludeOfTheSourcesPointsDown) {
 
 // Windows' own headers define macros by the hundred over ordinary names; they stay in the folders
 // that hold the Windows side of a floor.
-const std::vector<std::string> kWindowsFolders = {"platform/windows/", "net/wininet/", "cli/windows/"};
+const std::vector<std::string> kWindowsFolders = {"platform/windows/", "net/wininet/", "cli/windows/",
+                                                  "app/windows/"};
 
 bool IncludesAWindowsHeader(std::istream& source) {
   static const std::regex kWindowsInclude(
