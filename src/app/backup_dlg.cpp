@@ -165,10 +165,10 @@ void CBackupDlg::CreateControls() {
 }
 
 void CBackupDlg::SetUpHoverButtons() {
-  hoverButtons_ = {{{m_btnStartBackup, bitmap::kBackupActive, bitmap::kBackupInactive},
-                    {m_btnDevBlog, bitmap::kDevBlogActive, bitmap::kDevBlogInactive},
-                    {m_btnMinimize, bitmap::kMinimizeActive, bitmap::kMinimizeInactive},
-                    {m_btnClose, bitmap::kCloseActive, bitmap::kCloseInactive}}};
+  hoverButtons_ = {{{m_btnStartBackup, resource::kBackupActive, resource::kBackupInactive},
+                    {m_btnDevBlog, resource::kDevBlogActive, resource::kDevBlogInactive},
+                    {m_btnMinimize, resource::kMinimizeActive, resource::kMinimizeInactive},
+                    {m_btnClose, resource::kCloseActive, resource::kCloseInactive}}};
   LoadButtonStrips(Activation::Active);
   const auto active = CHoverButton::ToolTipState::Active;
   m_btnStartBackup->SetToolTipText(QString::fromUtf8("블로그 백업을 시작합니다."), active);
@@ -179,9 +179,9 @@ void CBackupDlg::SetUpHoverButtons() {
 
 void CBackupDlg::LoadSkins() {
   // A missing skin is said once; the window then shows its plain background whenever that skin is due.
-  m_hBmpActive = bitmap::Load(bitmap::kSkinActive);
+  m_hBmpActive = bitmap::Load(resource::kSkinActive);
   if (m_hBmpActive.isNull()) ShowWarningBox(this, QString::fromUtf8("이미지파일을 로드할 수 없습니다."));
-  m_hBmpInactive = bitmap::Load(bitmap::kSkinInactive);
+  m_hBmpInactive = bitmap::Load(resource::kSkinInactive);
   if (m_hBmpInactive.isNull()) ShowWarningBox(this, QString::fromUtf8("이미지파일을 로드할 수 없습니다."));
 }
 

@@ -17,7 +17,7 @@ QPixmap Load(int id) {
 }
 
 QIcon ProgramIcon() {
-  return QIcon(Load(kIcon));
+  return QIcon(Load(resource::kIcon));
 }
 
 }  // namespace plimo::bitmap

@@ -4,19 +4,9 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace plimo::bitmap {
+#include "app/resource_ids.hpp"
 
-inline constexpr int kIcon = 130;
-inline constexpr int kSkinActive = 131;
-inline constexpr int kSkinInactive = 143;
-inline constexpr int kBackupActive = 132;
-inline constexpr int kBackupInactive = 147;
-inline constexpr int kDevBlogActive = 133;
-inline constexpr int kDevBlogInactive = 146;
-inline constexpr int kMinimizeActive = 134;
-inline constexpr int kMinimizeInactive = 145;
-inline constexpr int kCloseActive = 135;
-inline constexpr int kCloseInactive = 144;
+namespace plimo::bitmap {
 
 // A null pixmap when there is no bitmap with this number.
 QPixmap Load(int id);

@@ -214,15 +214,15 @@ class BackupDlgTest : public QObject {
       QSize size;
     };
     const Expected buttons[] = {
-        {"backupButton", bitmap::kBackupActive, bitmap::kBackupInactive, QSize(70, 26)},
-        {"devBlogButton", bitmap::kDevBlogActive, bitmap::kDevBlogInactive, QSize(91, 26)},
-        {"minimizeButton", bitmap::kMinimizeActive, bitmap::kMinimizeInactive, QSize(15, 15)},
-        {"closeButton", bitmap::kCloseActive, bitmap::kCloseInactive, QSize(15, 15)},
+        {"backupButton", resource::kBackupActive, resource::kBackupInactive, QSize(70, 26)},
+        {"devBlogButton", resource::kDevBlogActive, resource::kDevBlogInactive, QSize(91, 26)},
+        {"minimizeButton", resource::kMinimizeActive, resource::kMinimizeInactive, QSize(15, 15)},
+        {"closeButton", resource::kCloseActive, resource::kCloseInactive, QSize(15, 15)},
     };
     const QPoint inBand(200, 12);
     const auto skinPixel = [&](int id) { return bitmap::Load(id).toImage().pixel(inBand); };
     const auto shownPixel = [&] { return dialog->grab().toImage().pixel(inBand); };
-    QCOMPARE(shownPixel(), skinPixel(bitmap::kSkinActive));
+    QCOMPARE(shownPixel(), skinPixel(resource::kSkinActive));
     for (const Expected& expected : buttons)
       QCOMPARE(Control<CHoverButton>(*dialog, expected.name)->StripId(), expected.active);
 
@@ -230,7 +230,7 @@ class BackupDlgTest : public QObject {
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    QTRY_COMPARE(shownPixel(), skinPixel(bitmap::kSkinInactive));
+    QTRY_COMPARE(shownPixel(), skinPixel(resource::kSkinInactive));
     for (const Expected& expected : buttons) {
       auto* button = Control<CHoverButton>(*dialog, expected.name);
       QCOMPARE(button->StripId(), expected.inactive);
@@ -240,7 +240,7 @@ class BackupDlgTest : public QObject {
 
     dialog->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-    QTRY_COMPARE(shownPixel(), skinPixel(bitmap::kSkinActive));
+    QTRY_COMPARE(shownPixel(), skinPixel(resource::kSkinActive));
     for (const Expected& expected : buttons) {
       auto* button = Control<CHoverButton>(*dialog, expected.name);
       QCOMPARE(button->StripId(), expected.active);

@@ -60,34 +60,34 @@ class HoverButtonTest : public QObject {
     QFETCH(bool, enabled);
     QFETCH(int, picture);
     CHoverButton button;
-    QVERIFY(button.LoadStrip(bitmap::kBackupActive));
+    QVERIFY(button.LoadStrip(resource::kBackupActive));
     button.setFocus();
     if (hover) Enter(button);
     if (pressed) SendMouse(button, QEvent::MouseButtonPress);
     button.setEnabled(enabled);
-    QCOMPARE(Shown(button), PictureOfStrip(bitmap::kBackupActive, static_cast<Picture>(picture)));
+    QCOMPARE(Shown(button), PictureOfStrip(resource::kBackupActive, static_cast<Picture>(picture)));
   }
 
   void LeavingShowsTheNormalPictureAgain() {
     CHoverButton button;
-    button.LoadStrip(bitmap::kCloseActive);
+    button.LoadStrip(resource::kCloseActive);
     Enter(button);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&button, &leave);
-    QCOMPARE(Shown(button), PictureOfStrip(bitmap::kCloseActive, Picture::Normal));
+    QCOMPARE(Shown(button), PictureOfStrip(resource::kCloseActive, Picture::Normal));
   }
 
   void KeepsThePictureSizeWhateverResizesIt_data() {
     QTest::addColumn<int>("strip");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("132 backup") << bitmap::kBackupActive << QSize(70, 26);
-    QTest::newRow("147 backup, inactive") << bitmap::kBackupInactive << QSize(70, 26);
-    QTest::newRow("133 developer blog") << bitmap::kDevBlogActive << QSize(91, 26);
-    QTest::newRow("146 developer blog, inactive") << bitmap::kDevBlogInactive << QSize(91, 26);
-    QTest::newRow("134 minimise") << bitmap::kMinimizeActive << QSize(15, 15);
-    QTest::newRow("145 minimise, inactive") << bitmap::kMinimizeInactive << QSize(15, 15);
-    QTest::newRow("135 close") << bitmap::kCloseActive << QSize(15, 15);
-    QTest::newRow("144 close, inactive") << bitmap::kCloseInactive << QSize(15, 15);
+    QTest::newRow("132 backup") << resource::kBackupActive << QSize(70, 26);
+    QTest::newRow("147 backup, inactive") << resource::kBackupInactive << QSize(70, 26);
+    QTest::newRow("133 developer blog") << resource::kDevBlogActive << QSize(91, 26);
+    QTest::newRow("146 developer blog, inactive") << resource::kDevBlogInactive << QSize(91, 26);
+    QTest::newRow("134 minimise") << resource::kMinimizeActive << QSize(15, 15);
+    QTest::newRow("145 minimise, inactive") << resource::kMinimizeInactive << QSize(15, 15);
+    QTest::newRow("135 close") << resource::kCloseActive << QSize(15, 15);
+    QTest::newRow("144 close, inactive") << resource::kCloseInactive << QSize(15, 15);
   }
   void KeepsThePictureSizeWhateverResizesIt() {
     QFETCH(int, strip);
@@ -104,15 +104,15 @@ class HoverButtonTest : public QObject {
 
   void AnUnknownStripLeavesTheButtonAsItWas() {
     CHoverButton button;
-    button.LoadStrip(bitmap::kCloseActive);
+    button.LoadStrip(resource::kCloseActive);
     QVERIFY(!button.LoadStrip(999));
-    QCOMPARE(button.StripId(), bitmap::kCloseActive);
+    QCOMPARE(button.StripId(), resource::kCloseActive);
     QCOMPARE(button.size(), QSize(15, 15));
   }
 
   void AQuickDoubleClickGivesTwoClicks() {
     CHoverButton button;
-    button.LoadStrip(bitmap::kBackupActive);
+    button.LoadStrip(resource::kBackupActive);
     QSignalSpy clicks(&button, &QAbstractButton::clicked);
     // The second press of a quick pair arrives as a double click alone.
     SendMouse(button, QEvent::MouseButtonPress);
@@ -124,7 +124,7 @@ class HoverButtonTest : public QObject {
 
   void ShowsTheHandAndItsToolTip() {
     CHoverButton button;
-    button.LoadStrip(bitmap::kBackupActive);
+    button.LoadStrip(resource::kBackupActive);
     QCOMPARE(button.cursor().shape(), Qt::PointingHandCursor);
     button.SetToolTipText(QStringLiteral("first"), CHoverButton::ToolTipState::Active);
     button.SetToolTipText(QString(), CHoverButton::ToolTipState::Inactive);
@@ -139,7 +139,7 @@ class HoverButtonTest : public QObject {
 
   void AnInactiveToolTipStaysHidden() {
     CHoverButton button;
-    button.LoadStrip(bitmap::kBackupActive);
+    button.LoadStrip(resource::kBackupActive);
     button.SetToolTipText(QStringLiteral("quiet"), CHoverButton::ToolTipState::Inactive);
     button.show();
     QVERIFY(QTest::qWaitForWindowExposed(&button));

@@ -8,7 +8,7 @@
 #include <commctrl.h>
 // clang-format on
 
-#include "app/windows/resource_ids.hpp"
+#include "app/resource_ids.hpp"
 #include "program_resources.hpp"
 
 namespace plimo::test {

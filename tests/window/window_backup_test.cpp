@@ -7,7 +7,7 @@
 #include <iterator>
 #include <set>
 
-#include "app/windows/resource_ids.hpp"
+#include "app/resource_ids.hpp"
 #include "running_window.hpp"
 
 namespace plimo::test {

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <set>
 
-#include "app/windows/resource_ids.hpp"
+#include "app/resource_ids.hpp"
 #include "program_resources.hpp"
 #include "running_window.hpp"
 

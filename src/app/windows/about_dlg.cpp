@@ -1,6 +1,6 @@
 #include "app/windows/about_dlg.hpp"
 
-#include "app/windows/resource_ids.hpp"
+#include "app/resource_ids.hpp"
 
 namespace plimo {
 

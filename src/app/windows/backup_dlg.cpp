@@ -8,7 +8,7 @@
 #include "app/windows/about_dlg.hpp"
 #include "app/windows/field_text.hpp"
 #include "app/windows/message_boxes.hpp"
-#include "app/windows/resource_ids.hpp"
+#include "app/resource_ids.hpp"
 #include "job/start_backup.hpp"
 #include "net/service.hpp"
 #include "net/update_check.hpp"

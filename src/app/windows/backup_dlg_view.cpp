@@ -13,7 +13,7 @@
 #include "app/windows/input_name_dlg.hpp"
 #include "app/windows/message_boxes.hpp"
 #include "app/windows/path_dialog.hpp"
-#include "app/windows/resource_ids.hpp"
+#include "app/resource_ids.hpp"
 #include "platform/windows/wide_text.hpp"
 
 namespace plimo {

@@ -1,7 +1,7 @@
 #include "app/windows/input_name_dlg.hpp"
 
 #include "app/windows/field_text.hpp"
-#include "app/windows/resource_ids.hpp"
+#include "app/resource_ids.hpp"
 
 namespace plimo {
 

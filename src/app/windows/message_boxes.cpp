@@ -1,6 +1,6 @@
 #include "app/windows/message_boxes.hpp"
 
-#include "app/windows/resource_ids.hpp"
+#include "app/resource_ids.hpp"
 
 namespace plimo {
 

@@ -1,4 +1,5 @@
-// The numbers of the window's resources and controls, as res/windows/plimo-backup.rc gives them.
+// The numbers of the window's resources and controls, as res/windows/plimo-backup.rc gives them; the
+// Qt window knows its pictures by the same numbers.
 #pragma once
 
 namespace plimo::resource {
