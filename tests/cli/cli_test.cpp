@@ -1,6 +1,5 @@
-// plimo-backup as a user runs it on Linux: what it prints, where it takes the password from, and
-// what only this system has (the book, file permissions). The cases both programs share are in
-// program_cases_test.cpp.
+// plimo-backup as a user runs it on Linux: what only this system has (the book, file permissions,
+// folders made for a run). The cases both programs share are in program_cases_test.cpp.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -43,13 +42,10 @@ class CommandLine : public ::testing::Test {
   }
   void TearDown() override { sim.Stop(); }
 
-  std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& arguments,
-                                      const std::vector<std::string>& environment = {"PLIMO_PASSWORD=secret"},
-                                      const std::string& input = "", const std::string& proxyUrl = "") {
-    std::vector<std::string> fullEnvironment{"http_proxy=" + (proxyUrl.empty() ? proxy : proxyUrl),
-                                             "no_proxy=", "NO_PROXY="};
-    fullEnvironment.insert(fullEnvironment.end(), environment.begin(), environment.end());
-    return std::make_unique<ChildProcess>(PLIMO_BACKUP_PROGRAM, arguments, fullEnvironment, input);
+  std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& arguments) {
+    return std::make_unique<ChildProcess>(
+        PLIMO_BACKUP_PROGRAM, arguments,
+        std::vector<std::string>{"http_proxy=" + proxy, "no_proxy=", "NO_PROXY=", "PLIMO_PASSWORD=secret"});
   }
 
   // Permissions do not hold root back, so as root the program runs as nobody, with the temporary
@@ -125,22 +121,6 @@ TEST_F(CommandLine, MakesTheOutFolderAndLeavesNothingForABlogThatIsNotThere) {
   child = Start({"--id", "blogger", "--out", fresh.string(), "--no-open"});
   EXPECT_EQ(child->Wait(60s), 0) << child->standardError();
   EXPECT_TRUE(std::filesystem::exists(fresh / "블로그백업" / "P1.html"));
-}
-
-TEST_F(CommandLine, TakesThePasswordFromStandardInput) {
-  auto child = Start(Backup(), {}, "secret\n");
-  // Without --password-stdin the password is asked on a terminal, and there is none here.
-  EXPECT_EQ(child->Wait(60s), 2) << child->standardError();
-
-  std::vector<std::string> arguments = Backup();
-  arguments.push_back("--password-stdin");
-  child = Start(arguments, {}, "secret\n");
-  EXPECT_EQ(child->Wait(60s), 0) << child->standardError();
-  for (const auto& request : sim.Requests()) {
-    if (request.url.find("pidlogin") != std::string::npos) {
-      EXPECT_NE(request.url.find("pw=secret"), std::string::npos);
-    }
-  }
 }
 
 }  // namespace

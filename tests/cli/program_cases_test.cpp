@@ -182,6 +182,23 @@ TEST_P(EitherProgram, ExitStatusTellsHowTheRunEnded) {
   }
 }
 
+TEST_P(EitherProgram, TakesThePasswordFromStandardInput) {
+  Serve();
+  auto child = Run(Backup(), {}, "", "secret\n");
+  // Without --password-stdin the password is asked on a terminal, and there is none here.
+  EXPECT_EQ(child->Wait(kRunBound), 2) << Said(*child);
+
+  std::vector<std::string> arguments = Backup();
+  arguments.push_back("--password-stdin");
+  child = Run(arguments, {}, "", "secret\n");
+  EXPECT_EQ(child->Wait(kRunBound), 0) << Said(*child);
+  for (const auto& request : sim.Requests()) {
+    if (request.url.find("pidlogin") != std::string::npos) {
+      EXPECT_NE(request.url.find("pw=secret"), std::string::npos);
+    }
+  }
+}
+
 // Every way a media file can fail to arrive, hostile ones included: the run still reaches its end,
 // the file is logged and counted, nothing half-written stays, and a later run that gets the file is
 // a full success again.

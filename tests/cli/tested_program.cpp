@@ -46,10 +46,11 @@ void EitherProgram::Serve(const sim::NetworkSwitches& network) {
 
 std::unique_ptr<ChildProcess> EitherProgram::Run(const std::vector<std::string>& arguments,
                                                  const std::vector<std::string>& environment,
-                                                 const std::string& proxyUrl) const {
+                                                 const std::string& proxyUrl,
+                                                 const std::string& input) const {
   std::vector<std::string> full{"http_proxy=" + (proxyUrl.empty() ? proxy : proxyUrl)};
   full.insert(full.end(), environment.begin(), environment.end());
-  return program().Start(arguments, full);
+  return program().Start(arguments, full, input);
 }
 
 std::string EitherProgram::Said(const ChildProcess& child) const {

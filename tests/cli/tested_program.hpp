@@ -55,7 +55,7 @@ class EitherProgram : public ::testing::TestWithParam<TestedProgram> {
   void Serve(const sim::NetworkSwitches& network = {});
   std::unique_ptr<ChildProcess> Run(const std::vector<std::string>& arguments,
                                     const std::vector<std::string>& environment = {"PLIMO_PASSWORD=secret"},
-                                    const std::string& proxyUrl = "") const;
+                                    const std::string& proxyUrl = "", const std::string& input = "") const;
   // What the program wrote on standard error, its lines ended with LF.
   std::string Said(const ChildProcess& child) const;
   std::vector<std::string> Backup(const std::string& id = "blogger") const;
