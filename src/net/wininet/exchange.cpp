@@ -77,16 +77,7 @@ bool Stopped(const std::atomic<int32_t>* stopRequested) {
 // One hop: the request sent to url and its reply's status and headers read.
 ExchangeEnd SendOnce(const InternetSession& session, const Text& url, const RunSettings& settings,
                      std::chrono::milliseconds answerBound, Exchange& exchange) {
-  const std::optional<UrlParts> parts = SplitUrl(url);
-  if (!parts) return ExchangeEnd::NoConnection;
-  exchange.request.reset();
-  exchange.connection = session.NewRequest(url, settings);
-  if (!exchange.connection) return ExchangeEnd::NoConnection;
-  // The cache is bypassed: a run must see what the service holds now.
-  const DWORD flags = INTERNET_FLAG_NO_AUTO_REDIRECT | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                      INTERNET_FLAG_NO_UI;
-  exchange.request.reset(::HttpOpenRequestA(exchange.connection.get(), "GET", parts->object.c_str(), nullptr,
-                                            nullptr, nullptr, flags, 0));
+  exchange.request = session.NewRequest(url, settings);
   if (!exchange.request) return ExchangeEnd::NoConnection;
   HINTERNET request = exchange.request.get();
   SetTimeout(request, INTERNET_OPTION_RECEIVE_TIMEOUT, answerBound);

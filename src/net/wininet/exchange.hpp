@@ -25,7 +25,6 @@ enum class ExchangeEnd {
 
 struct Exchange {
   ExchangeEnd end = ExchangeEnd::NoConnection;
-  InternetSession::Handle connection;
   InternetSession::Handle request;
   long status = 0;  // of the latest reply; 0 when none came
   std::optional<uint64_t> contentLength;
