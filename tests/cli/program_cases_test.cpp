@@ -210,7 +210,7 @@ TEST_P(EitherProgram, MissingFilesAreLoggedCountedAndEndTheRunWithStatusSix) {
   const struct {
     const char* name;
     sim::FaultSpec fault;
-    bool endlessBody = false;
+    bool runsToTheSizeBound = false;
   } cases[] = {
       {"404", {.urlPart = image, .kind = FaultKind::Status404, .times = -1}},
       {"401", {.urlPart = image, .kind = FaultKind::Status401, .times = -1}},
@@ -228,7 +228,7 @@ TEST_P(EitherProgram, MissingFilesAreLoggedCountedAndEndTheRunWithStatusSix) {
       "파일 1개를 저장하지 못했습니다. 에러정보.txt에서 목록을 확인한 뒤 다시 백업하세요.";
   const std::string separator = program().windowsPaths ? "\\" : "/";
   for (const auto& c : cases) {
-    if (c.endlessBody && !program().closesAnEndlessBodyAtOnce) continue;
+    if (c.runsToTheSizeBound && !program().readsToTheFileBoundQuickly) continue;
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(Archive());
     sim.ClearFaults();
@@ -276,18 +276,14 @@ TEST_P(EitherProgram, HostilePagesEndBoundedAndTheRunCarriesOn) {
   const struct {
     const char* name;
     sim::FaultSpec fault;
-    bool endlessBody = false;
   } cases[] = {
-      {"endless list page", {.urlPart = "currentPage=2", .kind = FaultKind::EndlessBody}, true},
-      {"huge Content-Length on the home page",
-       {.urlPart = ".do", .kind = FaultKind::HugeContentLength},
-       true},
+      {"endless list page", {.urlPart = "currentPage=2", .kind = FaultKind::EndlessBody}},
+      {"huge Content-Length on the home page", {.urlPart = ".do", .kind = FaultKind::HugeContentLength}},
       {"trickling version text", {.urlPart = "version.txt", .kind = FaultKind::Trickle, .pauseMs = 500}},
       {"list page redirected to https",
        {.urlPart = "currentPage=2", .kind = FaultKind::RedirectTo, .location = "https://" + trapHost + "/x"}},
   };
   for (const auto& c : cases) {
-    if (c.endlessBody && !program().closesAnEndlessBodyAtOnce) continue;
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(Archive());
     sim.ClearFaults();

@@ -26,9 +26,9 @@ struct TestedProgram {
   // Wine's WinINet opens a new connection for every request it sends through a proxy, and the
   // simulator is one; it keeps connections made straight to a server.
   bool keepsConnectionsThroughTheProxy = true;
-  // WinINet under Wine, closing a request whose body keeps coming, first reads the rest away for
-  // as long as the loopback delivers it faster than Wine reads: from seconds to past three minutes.
-  bool closesAnEndlessBodyAtOnce = true;
+  // WinINet under Wine reads about 12 MB/s in the program's 1 KB pieces of a file: an image that
+  // runs to the 2 GB bound takes over three minutes there.
+  bool readsToTheFileBoundQuickly = true;
 
   // A path as the program takes it in an argument and shows it; under Wine the Linux file system is
   // drive Z:.

@@ -12,7 +12,7 @@ INSTANTIATE_TEST_SUITE_P(Wine, EitherProgram,
                              .windowsPaths = true,
                              .crLfLines = true,
                              .keepsConnectionsThroughTheProxy = false,
-                             .closesAnEndlessBodyAtOnce = false}),
+                             .readsToTheFileBoundQuickly = false}),
                          [](const auto& instance) { return instance.param.name; });
 
 }  // namespace plimo::test

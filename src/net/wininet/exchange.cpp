@@ -8,6 +8,8 @@
 #include <ctime>
 #include <limits>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "net/wininet/redirect_target.hpp"
 #include "net/wininet/url_parts.hpp"
@@ -127,7 +129,18 @@ Exchange Send(const InternetSession& session, const Text& url, const RunSettings
       exchange.end = ExchangeEnd::Refused;
       return exchange;
     }
+    LetGo(exchange);
     current = *next;
+  }
+}
+
+void LetGo(Exchange& exchange) {
+  HINTERNET request = exchange.request.release();
+  if (!request) return;
+  try {
+    std::thread([request] { ::InternetCloseHandle(request); }).detach();
+  } catch (const std::system_error&) {
+    ::InternetCloseHandle(request);
   }
 }
 

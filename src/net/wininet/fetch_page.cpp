@@ -63,7 +63,7 @@ Text FetchPage(const InternetSession& session, const Text& url, const RunSetting
   if (!requestUrl || !IsPermittedTarget(*requestUrl)) return Text();
 
   const Clock::time_point start = Clock::now();
-  const wininet::Exchange exchange = wininet::Send(
+  wininet::Exchange exchange = wininet::Send(
       session, *requestUrl, settings, std::min(settings.stallBound, settings.pageDeadline), stopRequested);
   std::optional<Text> body;
   if (exchange.end == wininet::ExchangeEnd::Answered)
@@ -75,7 +75,10 @@ Text FetchPage(const InternetSession& session, const Text& url, const RunSetting
     if (reply->failure == FetchFailure::None && !body) reply->failure = FetchFailure::BrokenOff;
   }
   // A body that broke off is no page: the caller sees a failure and may ask again.
-  if (!body) return Text();
+  if (!body) {
+    wininet::LetGo(exchange);
+    return Text();
+  }
   return NormaliseLineEnds(*body);
 }
 

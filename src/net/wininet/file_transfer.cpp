@@ -73,16 +73,10 @@ TransferEnd ReceiveBody(const wininet::Exchange& exchange, PendingFile& file, ui
   }
 }
 
-}  // namespace
-
-TransferEnd TransferFile(const InternetSession& session, const Text& requestUrl, const Text& localPath,
-                         const RunSettings& settings, const std::atomic<int32_t>& stopRequested,
-                         const TransferProgress& progress) {
-  if (!IsPermittedTarget(requestUrl)) return TransferEnd::Refused;
-  progress.requesting();
-  const Clock::time_point start = Clock::now();
-  const wininet::Exchange exchange = wininet::Send(
-      session, requestUrl, settings, std::min(settings.answerBound, settings.fileDeadline), &stopRequested);
+// The reply, and its body into the file at localPath when it is a 200.
+TransferEnd ReceiveFile(const wininet::Exchange& exchange, const Text& localPath, const RunSettings& settings,
+                        Clock::time_point start, const std::atomic<int32_t>& stopRequested,
+                        const TransferProgress& progress) {
   if (exchange.end != wininet::ExchangeEnd::Answered) return EndWithoutReply(exchange.end);
   // 401 and 407 count as failures too: an empty file in their place would be taken for the
   // picture by every later run, which skips files that are present.
@@ -94,6 +88,21 @@ TransferEnd TransferFile(const InternetSession& session, const Text& requestUrl,
       std::min(settings.largestFileBytes, FreeSpaceBeside(localPath).value_or(UINT64_MAX));
   progress.receiving();
   return ReceiveBody(exchange, *file, largestFile, settings, start, stopRequested, progress);
+}
+
+}  // namespace
+
+TransferEnd TransferFile(const InternetSession& session, const Text& requestUrl, const Text& localPath,
+                         const RunSettings& settings, const std::atomic<int32_t>& stopRequested,
+                         const TransferProgress& progress) {
+  if (!IsPermittedTarget(requestUrl)) return TransferEnd::Refused;
+  progress.requesting();
+  const Clock::time_point start = Clock::now();
+  wininet::Exchange exchange = wininet::Send(
+      session, requestUrl, settings, std::min(settings.answerBound, settings.fileDeadline), &stopRequested);
+  const TransferEnd end = ReceiveFile(exchange, localPath, settings, start, stopRequested, progress);
+  if (end != TransferEnd::Complete) wininet::LetGo(exchange);
+  return end;
 }
 
 }  // namespace plimo
