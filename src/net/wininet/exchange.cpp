@@ -135,8 +135,13 @@ Exchange Send(const InternetSession& session, const Text& url, const RunSettings
 }
 
 void LetGo(Exchange& exchange) {
+  // Without a reply there is no body to read away, and a thread of its own would only race the
+  // process's end.
+  if (exchange.status == 0) {
+    exchange.request.reset();
+    return;
+  }
   HINTERNET request = exchange.request.release();
-  if (!request) return;
   try {
     std::thread([request] { ::InternetCloseHandle(request); }).detach();
   } catch (const std::system_error&) {

@@ -37,9 +37,9 @@ struct Exchange {
 Exchange Send(const InternetSession& session, const Text& url, const RunSettings& settings,
               std::chrono::milliseconds answerBound, const std::atomic<int32_t>* stopRequested);
 
-// Lets go of the request when its body was not read to its end. Under Wine closing such a request
-// first reads the rest away, for as long as it keeps coming, so a hostile server could hold the
-// run in the close: it goes on by itself, on a thread of its own.
+// Lets go of the request when its body was not read to its end. Under Wine closing a request whose
+// reply came first reads the rest of the body away, for as long as it keeps coming, so a hostile
+// server could hold the run in the close: that close goes on by itself, on a thread of its own.
 void LetGo(Exchange& exchange);
 
 enum class PieceEnd { Piece, BodyEnd, Failed };
