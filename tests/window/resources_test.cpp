@@ -14,12 +14,6 @@
 namespace plimo::test {
 namespace {
 
-std::wstring ClassOf(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
 std::vector<std::wstring> ChildTexts(HWND dialog) {
   std::vector<std::wstring> texts;
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))

@@ -3,15 +3,6 @@
 #include <thread>
 
 namespace plimo::test {
-namespace {
-
-std::wstring ClassName(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
-}  // namespace
 
 std::wstring WinePath(const char* linuxPath) {
   std::wstring path = L"Z:";
@@ -62,7 +53,7 @@ Picture BoxIcon(HWND box) {
   // Left time to paint itself.
   WaitFor([] { return false; }, 500ms);
   for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (ClassName(child) != L"Static" || (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+    if (ClassOf(child) != L"Static" || (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
       continue;
     RECT place{};
     GetWindowRect(child, &place);
@@ -88,6 +79,12 @@ std::wstring WindowText(HWND window) {
   SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
                       nullptr);
   return text;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
 }
 
 ChildProgram::ChildProgram(const std::wstring& program, const std::wstring& arguments,
@@ -152,7 +149,7 @@ std::vector<HWND> RunningWindow::WindowsOfProgram(const std::wstring& className)
         auto* wanted = reinterpret_cast<Search*>(context);
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        if (process == wanted->process && ClassName(window) == wanted->className)
+        if (process == wanted->process && ClassOf(window) == wanted->className)
           wanted->found.push_back(window);
         return TRUE;
       },
@@ -203,7 +200,7 @@ HWND RunningWindow::WaitForOwnedDialog(std::chrono::milliseconds bound) const {
 std::vector<std::wstring> RunningWindow::StaticTexts(HWND dialog) const {
   std::vector<std::wstring> texts;
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (ClassName(child) == L"Static") texts.push_back(WindowText(child));
+    if (ClassOf(child) == L"Static") texts.push_back(WindowText(child));
   return texts;
 }
 

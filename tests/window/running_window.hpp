@@ -42,6 +42,8 @@ std::wstring WinePath(const char* linuxPath);
 
 // The text of a window of any process.
 std::wstring WindowText(HWND window);
+// The name of a window's class, such as "Static" or "#32770".
+std::wstring ClassOf(HWND window);
 
 // A program of the test's Wine started with the given environment changes (NAME=value).
 class ChildProgram {

@@ -52,6 +52,19 @@ HWND WaitForBox(const RunningWindow& window, const std::wstring& text, std::chro
   return found;
 }
 
+// Types the blogger's ID and password, presses 백업하기 and accepts the folder the browser offers
+// after the login.
+void StartARunIntoTheOfferedFolder(const RunningWindow& window, std::chrono::milliseconds loginBound) {
+  window.SetText(control::kBlogId, L"blogger");
+  window.SetText(control::kPassword, L"secret");
+  window.Click(control::kStartBackup);
+  HWND browser = window.WaitForOwnedDialog(loginBound);
+  ASSERT_NE(browser, nullptr) << "no folder browser after the login";
+  // Give the browser time to select its initial folder before it is accepted.
+  WaitFor([] { return false; }, 2s);
+  window.Press(browser, IDOK);
+}
+
 TEST(WindowBackup, LeavesTheArchiveOfTheTerminalProgram) {
   ASSERT_FALSE(Environment(L"http_proxy").empty()) << "no simulator: run through scripts/wine-window-tests";
   // The browser preselects drive C:'s root, which the test accepts: the archive goes there.
@@ -67,14 +80,7 @@ TEST(WindowBackup, LeavesTheArchiveOfTheTerminalProgram) {
 
   RunningWindow window;
   ASSERT_NE(window.Main(), nullptr);
-  window.SetText(control::kBlogId, L"blogger");
-  window.SetText(control::kPassword, L"secret");
-  window.Click(control::kStartBackup);
-  HWND browser = window.WaitForOwnedDialog(30s);
-  ASSERT_NE(browser, nullptr) << "no folder browser after the login";
-  // Give the browser time to select its initial folder before it is accepted.
-  WaitFor([] { return false; }, 2s);
-  window.Press(browser, IDOK);
+  ASSERT_NO_FATAL_FAILURE(StartARunIntoTheOfferedFolder(window, 30s));
 
   HWND done = WaitForBox(window, L"백업이 완료되었습니다. 백업된 내용을 보시겠습니까?", 300s);
   ASSERT_NE(done, nullptr) << "the run did not end with its question";
@@ -133,13 +139,7 @@ TEST(WindowBackup, ClosedDuringARunHidesAtOnceAndEndsSoonAfter) {
   ASSERT_FALSE(slow.empty()) << "no simulator: run through scripts/wine-window-tests";
   RunningWindow window({L"http_proxy=" + slow});
   ASSERT_NE(window.Main(), nullptr);
-  window.SetText(control::kBlogId, L"blogger");
-  window.SetText(control::kPassword, L"secret");
-  window.Click(control::kStartBackup);
-  HWND browser = window.WaitForOwnedDialog(60s);
-  ASSERT_NE(browser, nullptr) << "no folder browser after the login";
-  WaitFor([] { return false; }, 2s);
-  window.Press(browser, IDOK);
+  ASSERT_NO_FATAL_FAILURE(StartARunIntoTheOfferedFolder(window, 60s));
   ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(window.Control(control::kStartBackup)) == FALSE; }))
       << "the run did not start";
 
