@@ -5,41 +5,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <limits>
 #include <string_view>
 #include <system_error>
 
 #include "platform/codepage.hpp"
+#include "platform/program_paths.hpp"
 #include "platform/pending_name.hpp"
 
 namespace plimo {
 namespace {
 
-std::string EscapeInvalidBytes(const Text& path) {
-  std::string escaped;
-  for (unsigned char byte : path) {
-    if (byte < 0x80) {
-      escaped += static_cast<char>(byte);
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", byte);
-      escaped += hex;
-    }
-  }
-  return escaped;
-}
-
-// Unique among the threads and processes that may write beside the same final name.
-std::string PendingSuffix() {
-  static std::atomic<unsigned> counter{0};
-  return std::string(kPendingMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-}
-
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& finalPath) {
   std::filesystem::path temporary = finalPath;
-  temporary += PendingSuffix();
+  temporary += PendingSuffix(::getpid());
   return temporary;
 }
 
@@ -89,14 +69,6 @@ std::filesystem::path NativePath(const Text& path) {
     if (byte == '\\') byte = '/';
   std::optional<std::string> utf8 = Cp949ToUtf8(slashed);
   return std::filesystem::path(utf8 ? *utf8 : EscapeInvalidBytes(slashed));
-}
-
-std::optional<Text> ProgramPath(const std::string& utf8Folder) {
-  std::optional<Text> path = Utf8ToCp949(utf8Folder);
-  if (!path) return std::nullopt;
-  for (char& byte : *path)
-    if (byte == '/') byte = '\\';
-  return path;
 }
 
 Text DisplayPath(const Text& path) {
@@ -199,7 +171,7 @@ void RemoveAbandonedPendingFiles(const Text& folder) {
 }
 
 Text PendingNameFor(const Text& path) {
-  return path + PendingSuffix();
+  return path + PendingSuffix(::getpid());
 }
 
 std::unique_ptr<PendingFile> PendingFile::Create(const Text& path) {

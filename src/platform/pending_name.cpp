@@ -1,6 +1,7 @@
 #include "platform/pending_name.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <system_error>
@@ -15,6 +16,11 @@ bool IsLibrarySuffix(std::string_view rest) {
 }
 
 }  // namespace
+
+std::string PendingSuffix(unsigned long processId) {
+  static std::atomic<unsigned> counter{0};
+  return std::string(kPendingMark) + std::to_string(processId) + "-" + std::to_string(counter++);
+}
 
 std::optional<unsigned long> PendingWriter(std::string_view afterMark) {
   const char* const end = afterMark.data() + afterMark.size();

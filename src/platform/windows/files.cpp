@@ -6,32 +6,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <string_view>
 #include <system_error>
 
-#include "platform/codepage.hpp"
+#include "platform/program_paths.hpp"
 #include "platform/pending_name.hpp"
 #include "platform/windows/wide_text.hpp"
 
 namespace plimo {
 namespace {
-
-std::string EscapeInvalidBytes(const Text& path) {
-  std::string escaped;
-  for (unsigned char byte : path) {
-    if (byte < 0x80) {
-      escaped += static_cast<char>(byte);
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%%%02X", byte);
-      escaped += hex;
-    }
-  }
-  return escaped;
-}
 
 // Past MAX_PATH characters the API finds a file only by the extended form, which it takes as it
 // stands: so the path is made whole first. Shorter paths stay as they are, with room left for the
@@ -73,15 +57,8 @@ bool WriteAll(HANDLE file, const Text& bytes) {
   return true;
 }
 
-// Unique among the threads and processes that may write beside the same final name.
-std::string PendingSuffix() {
-  static std::atomic<unsigned> counter{0};
-  return std::string(kPendingMark) + std::to_string(::GetCurrentProcessId()) + "-" +
-         std::to_string(counter++);
-}
-
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& finalPath) {
-  const std::string suffix = PendingSuffix();
+  const std::string suffix = PendingSuffix(::GetCurrentProcessId());
   std::filesystem::path temporary = finalPath;
   temporary += std::wstring(suffix.begin(), suffix.end());
   return temporary;
@@ -117,14 +94,6 @@ bool IsGone(DWORD pid) {
 
 std::filesystem::path NativePath(const Text& path) {
   return std::filesystem::path(WidePath(path));
-}
-
-std::optional<Text> ProgramPath(const std::string& utf8Folder) {
-  std::optional<Text> path = Utf8ToCp949(utf8Folder);
-  if (!path) return std::nullopt;
-  for (char& byte : *path)
-    if (byte == '/') byte = '\\';
-  return path;
 }
 
 Text DisplayPath(const Text& path) {
@@ -225,7 +194,7 @@ void RemoveAbandonedPendingFiles(const Text& folder) {
 }
 
 Text PendingNameFor(const Text& path) {
-  return path + PendingSuffix();
+  return path + PendingSuffix(::GetCurrentProcessId());
 }
 
 std::unique_ptr<PendingFile> PendingFile::Create(const Text& path) {
