@@ -94,8 +94,11 @@ TEST(WindowBackup, LeavesTheArchiveOfTheTerminalProgram) {
   EXPECT_EQ(files, FilesIn(expected));
   // The book carries the time its run ended; the cases of the terminal program compare two books
   // entry by entry.
-  for (const fs::path& file : files)
-    if (file != L"블로그.epub") EXPECT_EQ(ReadFile(made / file), ReadFile(expected / file)) << file.string();
+  for (const fs::path& file : files) {
+    if (file != L"블로그.epub") {
+      EXPECT_EQ(ReadFile(made / file), ReadFile(expected / file)) << file.string();
+    }
+  }
   EXPECT_TRUE(files.contains(L"블로그.epub"));
   EXPECT_TRUE(files.contains(L"목차.html"));
   EXPECT_GT(files.size(), 10u);
