@@ -5,8 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "sim/hosts.hpp"
 #include "platform/codepage.hpp"
+#include "sim/hosts.hpp"
 #include "sim/random.hpp"
 
 namespace plimo::sim {
@@ -217,6 +217,8 @@ Post MakePost(SeededRandom& random, const BlogSpec& spec, const std::vector<Cate
     listMinute += random.Between(5, 600);
     post.comments.push_back(MakeComment(random, listMinute));
   }
+  if (postIndex == 0 && !post.comments.empty() && !shape.firstAviconPath.empty())
+    post.comments.front().aviconUrl = std::string("http://") + ITEM_IMAGE_HOST + shape.firstAviconPath;
   for (int index = 0; index < shape.relaysPerPost; ++index) {
     listMinute += random.Between(5, 600);
     post.relays.push_back(MakeRelay(random, listMinute));

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "sim/hosts.hpp"
 #include "platform/codepage.hpp"
 #include "sim/blog_pages.hpp"
 #include "sim/comment_lists.hpp"
+#include "sim/hosts.hpp"
 #include "sim/page_writer.hpp"
 #include "sim/pictures.hpp"
 #include "sim/random.hpp"
@@ -185,7 +185,9 @@ Reply Service::BlogPage(const RequestUrl& url) const {
 }
 
 Reply Service::Picture(const RequestUrl& url) const {
-  const std::string full = url.Full();
+  // The service reads an escaped backslash as the backslash its pages wrote.
+  std::string full = url.Full();
+  for (size_t at = 0; (at = full.find("%5C", at)) != std::string::npos;) full.replace(at, 3, "\\");
   if (media_.count(full) == 0) return ShortPage(404, "파일을 찾을 수 없습니다.");
   return {200, EndsWith(url.path, ".gif") ? "image/gif" : "image/jpeg", PictureFor(full), {}};
 }

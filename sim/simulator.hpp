@@ -19,6 +19,9 @@ struct BlogShape {
   int imagesPerPost = 2;
   int attachmentsPerPost = 1;
   uint32_t seed = 1;
+  // When set, the blog's first comment shows the avicon of this path on the item host instead of its
+  // own, as hostile as a test wants it.
+  std::string firstAviconPath{};
 };
 
 // A blog that was never added does not exist: its main page lacks the post count.

@@ -227,7 +227,7 @@ int RunProgram(std::vector<std::string> arguments) {
     AwaitRun(job, worker);
     const plimo::RunEnd end = job.m_runEnd.load();
     status = ExitStatusOf(end);
-    const std::filesystem::path book = plimo::NativePath(job.m_strBackupDir) / "블로그.epub";
+    const std::filesystem::path book = plimo::NativePath(job.m_strBackupDir) / PathFromUtf8("블로그.epub");
     if ((end == plimo::RunEnd::Completed || end == plimo::RunEnd::FilesMissing) && !quiet &&
         std::filesystem::is_regular_file(book))
       view.PrintLine("전자책 (EPUB): " + Utf8Of(book));

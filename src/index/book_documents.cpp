@@ -1,7 +1,8 @@
 #include "index/book_documents.hpp"
 
 #include <cctype>
-#include <ctime>
+#include <chrono>
+#include <cstdio>
 
 #include "index/book_chapter.hpp"
 #include "index/book_xhtml.hpp"
@@ -68,12 +69,26 @@ std::string BookIdentifier(const Text& blogId) {
   return identifier;
 }
 
+namespace {
+
+// In UTC by the calendar alone, the same on every system.
+std::string UtcTimestamp(std::chrono::system_clock::time_point time) {
+  const auto seconds = std::chrono::floor<std::chrono::seconds>(time);
+  const auto day = std::chrono::floor<std::chrono::days>(seconds);
+  const std::chrono::year_month_day date(day);
+  const std::chrono::hh_mm_ss clock(seconds - day);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
+  return text;
+}
+
+}  // namespace
+
 std::string PackageDocument(const PackageSource& source) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(source.modified);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char modified[32];
-  std::strftime(modified, sizeof modified, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  const std::string modified = UtcTimestamp(source.modified);
 
   std::string manifest =
       "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>\n"

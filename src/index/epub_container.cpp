@@ -64,6 +64,12 @@ zip_int64_t ReadPiece(void* state, void* data, zip_uint64_t length, zip_source_c
   }
 }
 
+// libzip takes file names in UTF-8 on every system.
+std::string LibraryPath(const Text& path) {
+  const std::u8string utf8 = NativePath(path).u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 }  // namespace
 
 std::unique_ptr<EpubContainer> EpubContainer::Create(const Text& path) {
@@ -73,7 +79,7 @@ std::unique_ptr<EpubContainer> EpubContainer::Create(const Text& path) {
   // to the next run's clearing.
   const Text pending = PendingNameFor(path);
   int error = 0;
-  zip* archive = zip_open(NativePath(pending).c_str(), ZIP_CREATE | ZIP_EXCL, &error);
+  zip* archive = zip_open(LibraryPath(pending).c_str(), ZIP_CREATE | ZIP_EXCL, &error);
   if (archive == nullptr) {
     std::fclose(pages);
     return nullptr;
@@ -106,7 +112,7 @@ bool EpubContainer::AddDocument(const std::string& name, const std::string& byte
 }
 
 bool EpubContainer::AddFile(const std::string& name, const Text& path) {
-  zip_source_t* source = zip_source_file(archive_, NativePath(path).c_str(), 0, -1);
+  zip_source_t* source = zip_source_file(archive_, LibraryPath(path).c_str(), 0, -1);
   return source != nullptr && Added(name, source, false);
 }
 

@@ -7,7 +7,7 @@
 
 namespace plimo {
 
-// Spaces and bytes above 127 as %XX; everything else, existing %XX escapes included, stays.
+// Spaces, backslashes and bytes above 127 as %XX; everything else, existing %XX escapes included, stays.
 Text EscapeForRequestLine(const Text& url);
 
 // The URL split and put together again, escaped for the request line; nothing when it has no

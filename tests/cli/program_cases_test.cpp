@@ -16,6 +16,8 @@
 
 #include "connection_trap.hpp"
 #include "platform/codepage.hpp"
+#include "support/book_file.hpp"
+#include "support/run_command.hpp"
 #include "tested_program.hpp"
 
 namespace plimo::test {
@@ -63,13 +65,6 @@ size_t FilesRequested(const sim::Simulator& sim) {
       }));
 }
 
-// The book and the contents page need libxml2 and libzip, which the Windows build goes without;
-// its index.html then lacks its last line, the link to the contents page. The book, a zip file,
-// carries the times its files were written, so two books are never the same bytes.
-bool OnlyWhereTheBookIsBuilt(const std::string& file) {
-  return file.ends_with(".epub") || file.starts_with("목차") || file == "contents_index.js";
-}
-
 TEST_P(EitherProgram, WritesTheLinuxProgramsArchiveIntoAKoreanFolderAndFetchesNothingTwice) {
   sim.AddBlog({"blogger",
                "secret",
@@ -91,16 +86,17 @@ TEST_P(EitherProgram, WritesTheLinuxProgramsArchiveIntoAKoreanFolderAndFetchesNo
   const std::filesystem::path written = korean / "블로그백업";
   const std::set<std::string> expectedFiles = FilesIn(expected);
   const std::set<std::string> writtenFiles = FilesIn(written);
+  EXPECT_EQ(writtenFiles, expectedFiles);
   for (const std::string& file : expectedFiles) {
-    if (!writtenFiles.contains(file)) {
-      EXPECT_TRUE(program().windowsPaths && OnlyWhereTheBookIsBuilt(file)) << file;
-    } else if (file == "index.html") {
-      EXPECT_TRUE(ReadFile(expected / file).starts_with(ReadFile(written / file)));
-    } else if (!file.ends_with(".epub")) {
+    if (!writtenFiles.contains(file)) continue;
+    if (file == kBookFile)
+      EXPECT_TRUE(SameBookButForItsTime(ReadFile(written / file), ReadFile(expected / file)));
+    else
       EXPECT_TRUE(ReadFile(written / file) == ReadFile(expected / file)) << file;
-    }
   }
-  for (const std::string& file : writtenFiles) EXPECT_TRUE(expectedFiles.contains(file)) << file;
+  const CommandResult checked = RunCommand("java -Duser.language=en -jar /usr/share/java/epubcheck.jar " +
+                                           ShellQuoted((written / kBookFile).string()));
+  EXPECT_NE(checked.output.find("No errors or warnings detected."), std::string::npos) << checked.output;
 
   sim.ClearRequests();
   run = Run({"--id", "blogger", "--out", program().Path(korean), "--no-open"});
@@ -256,6 +252,31 @@ TEST_P(EitherProgram, MissingFilesAreLoggedCountedAndEndTheRunWithStatusSix) {
       std::count(std::istreambuf_iterator<char>(std::ifstream(Archive() / "에러정보.txt").rdbuf()), {}, '\n'),
       1)
       << "the log is kept, never emptied";
+}
+
+// A name from a hostile page reaches the service as the same bytes from either system: WinINet would
+// read its backslashes as folders and climb out of the path, so both send them escaped.
+TEST_P(EitherProgram, AsksForAHostileNameByItsOwnBytes) {
+  const std::string climbing = "/avicon/..\\..\\..\\..\\evil4.gif";
+  const std::string sent = "/avicon/..%5C..%5C..%5C..%5Cevil4.gif";
+  sim.AddBlog({"blogger",
+               "secret",
+               "",
+               sim::BlogKind::Normal,
+               {.listPages = 1, .postsPerPage = 1, .commentsPerPost = 1, .firstAviconPath = climbing}});
+  Serve();
+  auto child = Run(Backup());
+  EXPECT_EQ(child->Wait(kRunBound), 0) << Said(*child);
+  const std::vector<sim::LoggedRequest> requests = sim.Requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [&](const sim::LoggedRequest& request) {
+    return request.url == "http://item.plimo.kr" + sent && request.status == 200;
+  }));
+  for (const sim::LoggedRequest& request : requests)
+    EXPECT_EQ(request.url.find("evil4.gif") != std::string::npos,
+              request.url == "http://item.plimo.kr" + sent)
+        << request.url;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.native()))
+    EXPECT_EQ(entry.path().filename(), "블로그백업") << "written outside the archive";
 }
 
 // Pages that never end, announce more than they hold, trickle, or send the program elsewhere: each

@@ -92,8 +92,15 @@ TEST(WindowBackup, LeavesTheArchiveOfTheTerminalProgram) {
   const fs::path expected = reference / L"블로그백업";
   const std::set<fs::path> files = FilesIn(made);
   EXPECT_EQ(files, FilesIn(expected));
-  for (const fs::path& file : files)
-    EXPECT_EQ(ReadFile(made / file), ReadFile(expected / file)) << file.string();
+  // The book carries the time its run ended; the cases of the terminal program compare two books
+  // entry by entry.
+  for (const fs::path& file : files) {
+    if (file != L"블로그.epub") {
+      EXPECT_EQ(ReadFile(made / file), ReadFile(expected / file)) << file.string();
+    }
+  }
+  EXPECT_TRUE(files.contains(L"블로그.epub"));
+  EXPECT_TRUE(files.contains(L"목차.html"));
   EXPECT_GT(files.size(), 10u);
 }
 

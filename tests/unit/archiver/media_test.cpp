@@ -266,7 +266,7 @@ TEST_F(MediaDownloads, HostileNamesNeverLeaveTheArchive) {
   LocalisePageFiles(run, page, 1);
   LocaliseCommentIcons(run, comment, 1);
 
-  EXPECT_EQ(RequestsFor("http://blogfiles.plimo.kr/..\\..\\evil.html"), 1) << "fetched, only saved elsewhere";
+  EXPECT_EQ(RequestsFor("http://blogfiles.plimo.kr/..%5C..%5Cevil.html"), 1) << "fetched, only saved elsewhere";
   std::vector<std::filesystem::path> folders;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.native()))
     if (entry.is_regular_file())
