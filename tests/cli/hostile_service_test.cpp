@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
+#include "archiver/media.hpp"
 #include "child_process.hpp"
 #include "connection_trap.hpp"
 #include "sim/simulator.hpp"
+#include "platform/files.hpp"
 #include "support/temp_folder.hpp"
 
 namespace plimo {
@@ -136,6 +139,51 @@ TEST(HostileService, PlantedLinksAndFifosInTheArchiveAreRefusedByName) {
   for (const char* name : {"/블로그백업/files", "/블로그백업/에러정보.txt", "/블로그백업/index.html"})
     EXPECT_NE(child.standardError().find(name), std::string::npos) << name << "\n" << child.standardError();
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere.native()));
+}
+
+// An earlier archive whose pictures were swapped for a link to a file elsewhere and a FIFO, and
+// whose comment folder got a link: the next run would otherwise take the link for a picture already
+// saved (and pack the file it points to into the book) and wait on the FIFO for ever.
+TEST(HostileService, PlantedLinksAndFifosBelowTheTopLevelAreRefusedByName) {
+  sim::Simulator sim;
+  sim.AddBlog({"blogger", "secret", "", sim::BlogKind::Normal, {.listPages = 1, .postsPerPage = 2}});
+  const std::string proxy = sim.Start();
+  test::TempFolder folder;
+  test::TempFolder elsewhere;
+  const std::vector<std::string> arguments = {"--id", "blogger", "--out", folder.native().string(), "--no-open"};
+  const std::vector<std::string> environment = {"http_proxy=" + proxy, "no_proxy=", "NO_PROXY=",
+                                                "PLIMO_PASSWORD=secret"};
+  ASSERT_EQ(ChildProcess(PLIMO_BACKUP_PROGRAM, arguments, environment).Wait(60s), 0);
+
+  const std::filesystem::path archive = folder.native() / "블로그백업";
+  const auto pictureOf = [&](int post) {
+    const std::string url = sim.Pages("blogger").front().at(post).imageUrls.front();
+    return NativePath(TargetOf(Text(), LocalMediaName(url, MediaKind::PostImage)).path).relative_path();
+  };
+  const std::filesystem::path linked = pictureOf(0), fifo = pictureOf(1), comment = "comment/planted.html";
+  const std::string secret = "the profile of someone else";
+  std::ofstream(elsewhere.native() / "profile") << secret;
+  std::filesystem::remove(archive / linked);
+  std::filesystem::create_symlink(elsewhere.native() / "profile", archive / linked);
+  std::filesystem::remove(archive / fifo);
+  ASSERT_EQ(::mkfifo((archive / fifo).c_str(), 0600), 0);
+  std::filesystem::create_symlink(elsewhere.native() / "profile", archive / comment);
+  const auto bookWritten = std::filesystem::last_write_time(archive / "블로그.epub");
+
+  ChildProcess child(PLIMO_BACKUP_PROGRAM, arguments, environment);
+  EXPECT_EQ(child.Wait(60s), 4) << child.standardError();
+  for (const std::filesystem::path& planted : {linked, fifo, comment})
+    EXPECT_NE(child.standardError().find("/블로그백업/" + planted.string()), std::string::npos)
+        << planted << "\n" << child.standardError();
+  EXPECT_TRUE(std::filesystem::is_symlink(archive / linked)) << "left for the person to look at";
+  EXPECT_EQ(std::filesystem::last_write_time(archive / "블로그.epub"), bookWritten) << "no book was made";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(archive)) {
+    if (entry.is_symlink() || !entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes.find(secret), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere.native()), {}), 1);
 }
 
 }  // namespace

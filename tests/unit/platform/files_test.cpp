@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -65,6 +66,29 @@ TEST(TextFile, NeverWritesThroughALinkNorWaitsOnAFifo) {
   EXPECT_EQ(KindOf(folder.program() + "\\linked.txt"), EntryKind::RegularFile);
   EXPECT_EQ(KindOf(folder.program()), EntryKind::Folder);
   EXPECT_EQ(KindOf(folder.program() + "\\none"), EntryKind::Missing);
+}
+
+TEST(Entries, ALinkOrAFifoIsNoFileOfItsOwnAndIsListedByName) {
+  test::TempFolder folder;
+  test::TempFolder elsewhere;
+  std::ofstream(elsewhere.native() / "picture.jpg") << "outside";
+  std::ofstream(folder.native() / "own.jpg") << "own";
+  std::filesystem::create_directory(folder.native() / "sub");
+  std::filesystem::create_symlink(elsewhere.native() / "picture.jpg", folder.native() / "linked.jpg");
+  std::filesystem::create_directory_symlink(elsewhere.native(), folder.native() / "linked folder");
+  std::filesystem::create_symlink(elsewhere.native() / "none", folder.native() / "dangling.jpg");
+  ASSERT_EQ(::mkfifo((folder.native() / "fifo.jpg").c_str(), 0600), 0);
+
+  EXPECT_TRUE(FileExists(folder.program() + "\\own.jpg"));
+  for (const char* name : {"\\linked.jpg", "\\linked folder", "\\dangling.jpg", "\\fifo.jpg", "\\sub"})
+    EXPECT_FALSE(FileExists(folder.program() + name)) << name;
+
+  std::vector<Text> listed = LinksAndSpecialFilesIn(folder.program());
+  std::sort(listed.begin(), listed.end());
+  const std::vector<Text> expected = {folder.program() + "\\dangling.jpg", folder.program() + "\\fifo.jpg",
+                                      folder.program() + "\\linked folder", folder.program() + "\\linked.jpg"};
+  EXPECT_EQ(listed, expected);
+  EXPECT_TRUE(LinksAndSpecialFilesIn(folder.program() + "\\none").empty());
 }
 #endif
 
