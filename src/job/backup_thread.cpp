@@ -172,7 +172,7 @@ std::variant<PageOutcome, RunEnd> BackupListPage(DrivenRun& run, CrawlTrack& tra
   run.view.ReportProgress({RunStep::PageFiles, n, run.steps.vars.nPostsFound});
   LocalisePageFiles(run.steps, text, n);
   const Text pageTitles = AnalyseListPage(run.steps, text, n);
-  CollectPostDates(run.steps.vars, text, n);
+  CollectPostDates(run.steps.vars, text);
   if (!FinishListPage(text, pageTitles, *file)) run.steps.writeFailed = true;
   return PageOutcome::Saved;
 }
