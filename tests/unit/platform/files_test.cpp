@@ -92,6 +92,28 @@ TEST(Entries, ALinkOrAFifoIsNoFileOfItsOwnAndIsListedByName) {
 }
 #endif
 
+#ifdef _WIN32
+// A symbolic link is a reparse point: judged as what it is, never read or appended through. Making
+// one needs a privilege that not every account has, and Wine 8 answers the call without making
+// one; without a link there is nothing to test.
+TEST(Entries, AReparsePointIsNoFileOfItsOwnAndIsListedByName) {
+  test::TempFolder folder;
+  const std::filesystem::path outside = folder.native() / "outside.txt";
+  std::ofstream(outside) << "kept";
+  const std::wstring link = (folder.native() / "linked.txt").native();
+  if (!::CreateSymbolicLinkW(link.c_str(), outside.native().c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+    GTEST_SKIP() << "no symbolic links for this account";
+  const Text path = folder.program() + "\\linked.txt";
+  if (KindOf(path) == EntryKind::Missing) GTEST_SKIP() << "the system made no link";
+  EXPECT_EQ(KindOf(path), EntryKind::Other);
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_FALSE(ReadWholeFile(path));
+  EXPECT_FALSE(WriteTextFile(path, "line\n", WriteMode::Append));
+  EXPECT_EQ(ReadAll(outside), "kept");
+  EXPECT_EQ(LinksAndSpecialFilesIn(folder.program()), std::vector<Text>{path});
+}
+#endif
+
 TEST(TextFile, FailsInAFolderThatDoesNotExist) {
   test::TempFolder folder;
   EXPECT_FALSE(WriteTextFile(folder.program() + "\\missing\\a.txt", "a", WriteMode::Create));
