@@ -28,10 +28,13 @@ Text FetchCommentList(const ArchiveJob& job, const Text& url, FetchReply& reply)
 }
 
 // A list that did not arrive whole, whether refused, broken off, past its size bound or cut short
-// by a stop, is missing from the archive as a media file would be: shown, logged and counted.
+// by a stop, is missing from the archive as a media file would be: logged and counted, and shown
+// unless the person asked for the stop.
 void ReportUnsavedList(BackupRun& run, const Text& url, const Text& path) {
-  run.view.SetStatusText(Cp949("실패: ") + url);
-  run.view.ReportProgress({.step = RunStep::FileNotSaved});
+  if (!run.job.m_bStopRequested) {
+    run.view.SetStatusText(Cp949("실패: ") + url);
+    run.view.ReportProgress({.step = RunStep::FileNotSaved});
+  }
   LogMissingFile(run.job.m_strBackupDir, url, path);
   ++run.filesMissing;
 }

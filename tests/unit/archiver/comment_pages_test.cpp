@@ -319,9 +319,11 @@ TEST(SaveCommentPages, AListThatDoesNotArriveWholeIsLoggedCountedAndItsPageSaysS
     EXPECT_EQ(saved.find("busy"), std::string::npos) << "not the service's error page";
     EXPECT_EQ(saved.find("gone"), std::string::npos) << "not the service's error page";
     const std::vector<std::string> statuses = session.view.CallsOf("SetStatusText");
-    EXPECT_NE(std::find(statuses.begin(), statuses.end(),
-                        "실패: http://blog.plimo.kr/PostRelayList.plm?blogId=quelm&fno=3&logNo=223&skinId=&skinType="),
-              statuses.end());
+    const bool shown =
+        std::find(statuses.begin(), statuses.end(),
+                  "실패: http://blog.plimo.kr/PostRelayList.plm?blogId=quelm&fno=3&logNo=223&skinId=&skinType=") !=
+        statuses.end();
+    EXPECT_EQ(shown, !c.stopped) << "after a stop the log keeps it without a word";
     EXPECT_NE(Find(page, "<a href='comment/R23223.html'></a>"), -1);
   }
 }
