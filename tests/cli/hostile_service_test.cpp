@@ -135,6 +135,7 @@ TEST(HostileService, EveryAttackEndsBoundedAndReported) {
       EXPECT_NE(child.standardError().find(c.said), std::string::npos) << child.standardError();
     }
     EXPECT_EQ(child.standardError().find('\x1b'), std::string::npos) << "an escape reached the terminal";
+    EXPECT_EQ(child.standardError().find("새 버전"), std::string::npos) << child.standardError();
     EXPECT_EQ(child.standardError().find("도중에 끊겼습니다"), std::string::npos) << child.standardError();
 
     const std::filesystem::path archive = folder.native() / "블로그백업";
@@ -149,7 +150,6 @@ TEST(HostileService, EveryAttackEndsBoundedAndReported) {
       EXPECT_NE(index.find("동안..."), std::string::npos) << index;
       EXPECT_EQ(index.find(c.notInIndex), std::string::npos) << index;
     }
-    EXPECT_EQ(child.standardError().find("새 버전"), std::string::npos) << child.standardError();
 
     for (const auto& entry : std::filesystem::directory_iterator(folder.native()))
       EXPECT_EQ(entry.path().filename(), "블로그백업") << "written outside the archive";
