@@ -32,7 +32,7 @@ void BM_ListPageStepsWithMediaPresent(benchmark::State& state) {
     if (!file) return state.SkipWithError("the page file cannot be opened");
     LocalisePageFiles(run, text, n);
     const Text pageTitles = AnalyseListPage(run, text, n);
-    CollectPostDates(run.vars, text, n);
+    CollectPostDates(run.vars, text);
     if (!FinishListPage(text, pageTitles, *file)) return state.SkipWithError("the page file was not written");
     job.EmptyCollectedArrays();
   }

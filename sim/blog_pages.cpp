@@ -211,7 +211,7 @@ std::string MainPage(const GeneratedBlog* blog) {
   return page.Cp949Page();
 }
 
-std::string ListPage(const GeneratedBlog* blog, int current) {
+std::string ListPage(const GeneratedBlog* blog, int current, ListOrder order) {
   if (blog == nullptr) return MissingBlogPage();
   if (blog->spec.kind == BlogKind::Unregistered) {
     return MarkerPage(*blog, current, kBlogErrorImage, "등록되지 않은 블로그입니다");
@@ -225,8 +225,12 @@ std::string ListPage(const GeneratedBlog* blog, int current) {
   page.Line("<!-- table -->");
   WriteListScript(page, id);
   page.Line("<table width=\"100%\" border=\"0\" cellpadding=\"0\" cellspacing=\"0\" class=\"post-list\">");
+  const bool oldestFirst = order == ListOrder::OldestFirst;
+  std::vector<Post> posts = blog->pages[oldestFirst ? blog->pages.size() - static_cast<size_t>(current)
+                                                    : static_cast<size_t>(current - 1)];
+  if (oldestFirst) std::reverse(posts.begin(), posts.end());
   bool first = true;
-  for (const Post& post : blog->pages[static_cast<size_t>(current - 1)]) {
+  for (const Post& post : posts) {
     WritePost(page, id, post, first);
     first = false;
   }

@@ -36,6 +36,9 @@ const std::map<std::string, FaultKind> kFaultNames = {
     {"maintenance", FaultKind::MaintenancePage},
     {"repeat", FaultKind::RepeatedFirstPage},
     {"redirect-to", FaultKind::RedirectTo},
+    {"oversized", FaultKind::OversizedPage},
+    {"escaped-media-url", FaultKind::EscapedMediaUrl},
+    {"oldest-first", FaultKind::OldestFirst},
 };
 
 // "kind:url-part[:times]", times -1 for every matching request; "redirect-to:url-part:times:location"

@@ -102,15 +102,15 @@ void Service::SetLatestBuild(int build, std::string link) {
   latestLink_ = std::move(link);
 }
 
-Reply Service::Answer(const RequestUrl& url, std::string_view cookieHeader) {
+Reply Service::Answer(const RequestUrl& url, std::string_view cookieHeader, ListOrder order) {
   if (url.host == LOGIN_HOST) return Login(url);
   const bool needsSession = url.host == BLOG_HOST || IsFileHost(url.host);
   if (needsSession && !HasSession(cookieHeader)) return ShortPage(403, "로그인이 필요한 서비스입니다.");
-  return AnswerLoggedIn(url);
+  return AnswerLoggedIn(url, order);
 }
 
-Reply Service::AnswerLoggedIn(const RequestUrl& url) const {
-  if (url.host == BLOG_HOST) return BlogPage(url);
+Reply Service::AnswerLoggedIn(const RequestUrl& url, ListOrder order) const {
+  if (url.host == BLOG_HOST) return BlogPage(url, order);
   if (url.host == IMAGE_HOST || url.host == ITEM_IMAGE_HOST || IsFileHost(url.host)) return Picture(url);
   if (url.host == UPDATE_HOST) return VersionText(url);
   return ShortPage(502, "This proxy answers for the Plimo service only and forwards nothing.");
@@ -165,10 +165,10 @@ Reply Service::Login(const RequestUrl& url) {
   return reply;
 }
 
-Reply Service::BlogPage(const RequestUrl& url) const {
+Reply Service::BlogPage(const RequestUrl& url, ListOrder order) const {
   const std::string blogId = QueryValue(url.query, "blogId").value_or("");
   if (url.path == "/PBlogMain.plm") return HtmlReply(200, MainPage(FindBlog(blogId)));
-  if (url.path == "/PostList.plm") return HtmlReply(200, ListPage(FindBlog(blogId), PageNumber(url)));
+  if (url.path == "/PostList.plm") return HtmlReply(200, ListPage(FindBlog(blogId), PageNumber(url), order));
   const bool comments = url.path == "/PostCommentMain.plm";
   if (comments || url.path == "/PostRelayList.plm") {
     const Post* post = FindPost(url);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/blog_model.hpp"
+#include "sim/blog_pages.hpp"
 #include "sim/request_url.hpp"
 
 namespace plimo::sim {
@@ -36,9 +37,9 @@ class Service {
 
   // A login issues a session; everything on the blog host and the file hosts needs one and is
   // refused with 403 and a login-required page without it.
-  Reply Answer(const RequestUrl& url, std::string_view cookieHeader);
+  Reply Answer(const RequestUrl& url, std::string_view cookieHeader, ListOrder order = ListOrder::NewestFirst);
   // The answer for a visitor who is logged in.
-  Reply AnswerLoggedIn(const RequestUrl& url) const;
+  Reply AnswerLoggedIn(const RequestUrl& url, ListOrder order = ListOrder::NewestFirst) const;
 
   std::vector<std::vector<PostModel>> Pages(std::string_view blogId) const;
 
@@ -46,7 +47,7 @@ class Service {
   const GeneratedBlog* FindBlog(std::string_view id) const;
   const Post* FindPost(const RequestUrl& url) const;
   Reply Login(const RequestUrl& url);
-  Reply BlogPage(const RequestUrl& url) const;
+  Reply BlogPage(const RequestUrl& url, ListOrder order) const;
   Reply Picture(const RequestUrl& url) const;
   Reply VersionText(const RequestUrl& url) const;
   bool HasSession(std::string_view cookieHeader) const;

@@ -28,11 +28,25 @@ constexpr int kSlowBodyPieces = 8;
 constexpr uint64_t kBombExpandedBytes = 16ULL << 30;
 constexpr uint64_t kHugeContentLength = 1000000000000ULL;
 constexpr size_t kTrickleBytes = 2;
+// One mebibyte past the client's page bound.
+constexpr size_t kOversizedPageBytes = 17 << 20;
+const std::string kEscapedMediaUrl =
+    std::string(BLOGFILES_PREFIX) + "1" + FILE_DOMAIN + "/escape\x1b]0;owned\x07\x1b[2J\x1b[8m.jpg";
 
 bool CarriesBody(FaultKind kind) {
   return kind == FaultKind::NoContentLength || kind == FaultKind::SlowBody ||
          kind == FaultKind::CloseMidBody || kind == FaultKind::Trickle ||
-         kind == FaultKind::RepeatedFirstPage;
+         kind == FaultKind::RepeatedFirstPage || kind == FaultKind::OversizedPage ||
+         kind == FaultKind::EscapedMediaUrl || kind == FaultKind::OldestFirst;
+}
+
+// The page with one more picture among its posts, where the client looks for them.
+std::string WithEscapedMediaUrl(std::string page) {
+  const std::string table = "<!-- table -->";
+  const size_t at = page.find(table);
+  if (at == std::string::npos) return page;
+  page.insert(at + table.size(), "<img src=\"" + kEscapedMediaUrl + "\" class=\"post-img\">");
+  return page;
 }
 
 // Every connection runs on a thread of its own (ConnectionThreads), so what the thread keeps is what
@@ -136,7 +150,10 @@ void Simulator::Impl::Handle(const httplib::Request& request, httplib::Response&
     lastActivity = std::chrono::steady_clock::now();
     fault = faults.Take(url.Full(), redirected);
     if (fault && fault->kind == FaultKind::RepeatedFirstPage) served = AsFirstListPage(served);
-    if (!fault || CarriesBody(fault->kind)) reply = service.Answer(served, cookie);
+    if (!fault || CarriesBody(fault->kind))
+      reply = service.Answer(served, cookie,
+                             fault && fault->kind == FaultKind::OldestFirst ? ListOrder::OldestFirst
+                                                                            : ListOrder::NewestFirst);
   }
   Delay(newConnection, reply.body.size());
   if (fault) {
@@ -251,7 +268,17 @@ void Simulator::Impl::AnswerWithFault(const FaultSpec& fault, const RequestUrl& 
       return;
     }
     case FaultKind::RepeatedFirstPage:
+    case FaultKind::OldestFirst:
       response.set_content(*body, reply.contentType);
+      return;
+    case FaultKind::OversizedPage: {
+      std::string oversized = *body;
+      oversized.resize(std::max(kOversizedPageBytes, oversized.size()), ' ');
+      response.set_content(std::move(oversized), reply.contentType);
+      return;
+    }
+    case FaultKind::EscapedMediaUrl:
+      response.set_content(WithEscapedMediaUrl(*body), reply.contentType);
       return;
   }
 }

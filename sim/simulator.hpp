@@ -58,6 +58,9 @@ enum class FaultKind {
   EscapeSequences,    // the version text "PB|9999|http://x/" followed by terminal escape sequences
   MaintenancePage,    // 200, a 600-byte notice without posts and without the end-of-list marker
   RepeatedFirstPage,  // a list page answered with list page 1 of the same blog
+  OversizedPage,      // 200, the right body followed by filler to 17 MiB, under its Content-Length
+  EscapedMediaUrl,    // the right list page with one more post image, its URL holding terminal escape sequences
+  OldestFirst,        // a list page as a service that lists the oldest post first would show it
 };
 
 struct FaultSpec {

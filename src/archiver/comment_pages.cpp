@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archiver/error_log.hpp"
 #include "archiver/media.hpp"
 #include "net/fetch_page.hpp"
 #include "platform/codepage.hpp"
@@ -14,7 +15,7 @@ constexpr int kCommentListTries = 3;
 
 // A list that broke off, arrived empty or as a busy page would stand in the archive as a post
 // without comments while the run reports success, so it is asked for again a few times. The
-// service's own answers, such as 404, are kept as they came.
+// service's own refusals, such as 404, would only come again.
 Text FetchCommentList(const ArchiveJob& job, const Text& url, FetchReply& reply) {
   RunSettings::Duration pause = job.m_settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
@@ -24,6 +25,18 @@ Text FetchCommentList(const ArchiveJob& job, const Text& url, FetchReply& reply)
       return list;
     pause = std::min(pause * 2, job.m_settings.longestRetryPause);
   }
+}
+
+// A list that did not arrive whole, whether refused, broken off, past its size bound or cut short
+// by a stop, is missing from the archive as a media file would be: logged and counted, and shown
+// unless the person asked for the stop.
+void ReportUnsavedList(BackupRun& run, const Text& url, const Text& path) {
+  if (!run.job.m_bStopRequested) {
+    run.view.SetStatusText(Cp949("실패: ") + url);
+    run.view.ReportProgress({.step = RunStep::FileNotSaved});
+  }
+  LogMissingFile(run.job.m_strBackupDir, url, path);
+  ++run.filesMissing;
 }
 
 }  // namespace
@@ -42,19 +55,23 @@ void SaveCommentPages(BackupRun& run, Text& text, int n) {
     start = match + static_cast<int>(marker.size());
 
     const CommentLink link = ReadCommentLink(Mid(text, match, linkBytes));
+    const Text url = CommentListUrl(run.job.m_strBlogId, link);
     FetchReply reply;
-    Text comment = FetchCommentList(run.job, CommentListUrl(run.job.m_strBlogId, link), reply);
+    Text comment = FetchCommentList(run.job, url, reply);
     const CommentPageFile file = CommentPageFileOf(run.job.m_strBackupDir, link);
     hiddenLinks += "<a href='" + file.link + "'></a>";
-    // A list the service could not give this time must not replace the one an earlier run saved,
-    // and one cut short by a stop is no list at all.
-    const bool fetched = !comment.empty() && reply.status == 200;
-    if (!fetched && (FileExists(file.path) || run.job.m_bStopRequested)) continue;
-    RewriteCommentPage(comment, link.kind);
-    LocaliseCommentIcons(run, comment, n);
-    comment +=
+    const Text backLink =
         Format(Cp949("[<a href='../P%d.html' target='_top'>원본글</a>]<title>덧글 (P%d)</title>"), n, n);
-    if (!WriteTextFile(file.path, comment, WriteMode::Create)) run.writeFailed = true;
+    if (comment.empty() || reply.status != 200) {
+      ReportUnsavedList(run, url, file.path);
+      // A list the service could not give this time must not replace the one an earlier run saved.
+      if (FileExists(file.path)) continue;
+      comment = UnsavedCommentPage(link.kind);
+    } else {
+      RewriteCommentPage(comment, link.kind);
+      LocaliseCommentIcons(run, comment, n);
+    }
+    if (!WriteTextFile(file.path, comment + backLink, WriteMode::Create)) run.writeFailed = true;
   }
   text += hiddenLinks;
 }

@@ -31,8 +31,13 @@ CommentPageFile CommentPageFileOf(const Text& archiveRoot, const CommentLink& li
 // without its input fields and, for comments (kind 1), without the paging below them.
 void RewriteCommentPage(Text& comment, int kind);
 
+// What the archive keeps in place of a list that did not arrive whole: a page of the same form that
+// says so, in the frame where the list would stand.
+Text UnsavedCommentPage(int kind);
+
 // Fetches, rewrites and saves every comment and relay list the page links to, and appends a
-// hidden link to each saved page to text.
+// hidden link to each saved page to text. A list that does not arrive whole is logged and counted
+// in the run's missing files.
 void SaveCommentPages(BackupRun& run, Text& text, int n);
 
 }  // namespace plimo

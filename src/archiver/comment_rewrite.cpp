@@ -30,4 +30,13 @@ void RewriteCommentPage(Text& comment, int kind) {
   }
 }
 
+Text UnsavedCommentPage(int kind) {
+  Text page = "<body><p>" +
+              Cp949(kind == 1 ? "덧글 목록을 서버에서 받지 못해 저장하지 못했습니다. 다시 백업하세요."
+                              : "엮인글 목록을 서버에서 받지 못해 저장하지 못했습니다. 다시 백업하세요.") +
+              "</p></body>";
+  RewriteCommentPage(page, kind);
+  return page;
+}
+
 }  // namespace plimo

@@ -9,4 +9,9 @@ namespace plimo {
 // account for; a log that cannot be written is let go, since the file's own result stands.
 void LogMissingFile(const Text& backupDir, const Text& url, const Text& localPath);
 
+// The URL as the log shows it: every byte that would act on a terminal reading the log (a control
+// byte, DEL, a byte of the code page's upper half that forms no character) as %XX; the code page's
+// characters stay as they are.
+Text LoggedUrl(const Text& url);
+
 }  // namespace plimo

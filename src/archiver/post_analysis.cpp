@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 
+#include "net/post_date.hpp"
 #include "net/service.hpp"
 #include "platform/codepage.hpp"
 
@@ -83,14 +85,20 @@ Text AnalyseListPage(BackupRun& run, const Text& text, int n) {
   return pageTitles;
 }
 
-void CollectPostDates(RunVariables& vars, const Text& text, int n) {
-  int dateStart = Find(text, kDateStart);
-  if (dateStart < 0) return;
-  // The service lists the newest post first, so page 1 opens with the newest date and each page
-  // closes with the oldest date seen so far.
-  if (n == 1) vars.strNewestDate = Mid(text, dateStart + Length(kDateStart), kDateLength);
-  for (; dateStart >= 0; dateStart = Find(text, kDateStart, dateStart + Length(kDateStart)))
-    vars.strOldestDate = Mid(text, dateStart + Length(kDateStart), kDateLength);
+void CollectPostDates(RunVariables& vars, const Text& text) {
+  // The service may list the newest post first or the oldest, or set a post or two apart at the
+  // top of its list, so every date of every page is weighed. A date that is no real date and time
+  // says nothing of the span.
+  for (int dateStart = Find(text, kDateStart); dateStart >= 0;
+       dateStart = Find(text, kDateStart, dateStart + Length(kDateStart))) {
+    const Text date = Mid(text, dateStart + Length(kDateStart), kDateLength);
+    const std::optional<PostDate> value = ReadPostDate(date);
+    if (!value) continue;
+    const std::optional<PostDate> newest = ReadPostDate(vars.strNewestDate);
+    if (!newest || *value > *newest) vars.strNewestDate = date;
+    const std::optional<PostDate> oldest = ReadPostDate(vars.strOldestDate);
+    if (!oldest || *value < *oldest) vars.strOldestDate = date;
+  }
 }
 
 PagePosts PostsOfPage(const Text& text) {

@@ -10,7 +10,9 @@ namespace plimo {
 // returns the page's titles, each followed by "/".
 Text AnalyseListPage(BackupRun& run, const Text& text, int n);
 
-void CollectPostDates(RunVariables& vars, const Text& text, int n);
+// Keeps in the run's variables the newest and the oldest real date among the posts of the pages so
+// far, whatever order the service lists them in.
+void CollectPostDates(RunVariables& vars, const Text& text);
 
 // The posts of a list page as one text, title and date of each in page order: two pages that show
 // the same posts give the same text. Empty for a page without a post.

@@ -13,6 +13,7 @@
 #include "cli/terminal_view.hpp"
 #include "job/backup_job.hpp"
 #include "job/start_backup.hpp"
+#include "net/run_settings.hpp"
 #include "net/update_check.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
@@ -119,7 +120,7 @@ std::string WhereTheStoppedArchiveIs(const plimo::BackupJob& job) {
 }
 
 // What the terminal saw of the list page that kept failing.
-std::string CauseOf(const plimo::FetchReply& reply) {
+std::string CauseOf(const plimo::FetchReply& reply, const plimo::RunSettings& settings) {
   switch (reply.failure) {
     case plimo::FetchFailure::NoConnection:
       return "원인: 서버에 연결하지 못했습니다.";
@@ -127,6 +128,9 @@ std::string CauseOf(const plimo::FetchReply& reply) {
       return "원인: 서버가 제한 시간 안에 응답하지 않았습니다.";
     case plimo::FetchFailure::BrokenOff:
       return "원인: 응답이 도중에 끊겼습니다.";
+    case plimo::FetchFailure::TooLarge:
+      return "원인: 서버가 보낸 페이지가 너무 큽니다 (" +
+             std::to_string(settings.largestPageBytes / (1024 * 1024)) + "MB를 넘습니다).";
     case plimo::FetchFailure::None:
       break;
   }
@@ -231,7 +235,7 @@ int RunProgram(std::vector<std::string> arguments) {
     if ((end == plimo::RunEnd::Completed || end == plimo::RunEnd::FilesMissing) && !quiet &&
         std::filesystem::is_regular_file(book))
       view.PrintLine("전자책 (EPUB): " + Utf8Of(book));
-    if (end == plimo::RunEnd::PagesUnavailable) view.PrintLine(CauseOf(job.m_listPageFailure));
+    if (end == plimo::RunEnd::PagesUnavailable) view.PrintLine(CauseOf(job.m_listPageFailure, job.m_settings));
     if (end == plimo::RunEnd::Stopped) view.PrintLine("중지: " + WhereTheStoppedArchiveIs(job));
     if (end == plimo::RunEnd::NotFound || end == plimo::RunEnd::NotRegistered)
       view.RemoveMadeFoldersLeftEmpty();

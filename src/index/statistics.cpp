@@ -1,7 +1,9 @@
 #include "index/statistics.hpp"
 
 #include <chrono>
+#include <utility>
 
+#include "net/post_date.hpp"
 #include "platform/codepage.hpp"
 
 namespace plimo {
@@ -24,32 +26,8 @@ constexpr const char* kClosing = "<p align='center'>&nbsp;</td></tr></table></ce
 
 constexpr double kHalfSecondInDays = 0.5 / 86400;
 
-struct DateFields {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-};
-
-// The fields stand at fixed places; the separators between them are never looked at.
-std::optional<DateFields> ReadDate(const Text& date) {
-  const DateFields fields{ReadNumber(Mid(date, 0, 4)), ReadNumber(Mid(date, 5, 2)),
-                          ReadNumber(Mid(date, 8, 2)), ReadNumber(Mid(date, 11, 2)),
-                          ReadNumber(Mid(date, 14, 2))};
-  // The range checks come first: the calendar types keep a day or month only modulo their own width.
-  if (fields.year < 1 || fields.month < 1 || fields.month > 12 || fields.day < 1 || fields.day > 31)
-    return {};
-  if (fields.hour < 0 || fields.hour > 23 || fields.minute < 0 || fields.minute > 59) return {};
-  const std::chrono::year_month_day calendarDate{std::chrono::year{fields.year},
-                                                 std::chrono::month{static_cast<unsigned>(fields.month)},
-                                                 std::chrono::day{static_cast<unsigned>(fields.day)}};
-  if (!calendarDate.ok()) return {};
-  return fields;
-}
-
 // Days since 30 December 1899 00:00, the time of day as the fraction.
-double SerialDays(const DateFields& date) {
+double SerialDays(const PostDate& date) {
   using namespace std::chrono;
   const sys_days calendarDay =
       year{date.year} / month{static_cast<unsigned>(date.month)} / day{static_cast<unsigned>(date.day)};
@@ -57,7 +35,7 @@ double SerialDays(const DateFields& date) {
   return static_cast<double>((calendarDay - epoch).count()) + (date.hour * 60 + date.minute) / 1440.0;
 }
 
-PostingSpan Span(const DateFields& oldest, const DateFields& newest) {
+PostingSpan Span(const PostDate& oldest, const PostDate& newest) {
   const double span = SerialDays(newest) - SerialDays(oldest);
   // A whole number of minutes held as a fraction of days may come out a hair short of itself; half
   // a second, signed as the span, puts every part back on its minute. The days are taken from the
@@ -73,15 +51,17 @@ PostingSpan Span(const DateFields& oldest, const DateFields& newest) {
 }  // namespace
 
 std::optional<PostingSpan> SpanBetween(const Text& oldestDate, const Text& newestDate) {
-  const std::optional<DateFields> oldest = ReadDate(oldestDate);
-  const std::optional<DateFields> newest = ReadDate(newestDate);
+  const std::optional<PostDate> oldest = ReadPostDate(oldestDate);
+  const std::optional<PostDate> newest = ReadPostDate(newestDate);
   if (!oldest || !newest) return {};
   return Span(*oldest, *newest);
 }
 
 Text FormatStatistics(const RunVariables& vars) {
-  const std::optional<DateFields> oldest = ReadDate(vars.strOldestDate);
-  const std::optional<DateFields> newest = ReadDate(vars.strNewestDate);
+  std::optional<PostDate> oldest = ReadPostDate(vars.strOldestDate);
+  std::optional<PostDate> newest = ReadPostDate(vars.strNewestDate);
+  // A span runs from the earlier date to the later, whichever the run took for which.
+  if (oldest && newest && *newest < *oldest) std::swap(oldest, newest);
   const int32_t postTotal = vars.nPostTotal > 0 ? vars.nPostTotal : vars.nPostsFound;
   Text block = Cp949(kOpening);
   if (oldest && newest) {

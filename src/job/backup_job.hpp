@@ -24,7 +24,8 @@ enum class RunEnd {
   ListCutShort,      // the list went on past what the blog announced, repeated or held no posts;
                      // the archive was finished with the pages before
   WriteFailed,       // a file of the archive could not be written
-  FilesMissing,      // the end was reached, but media files did not arrive; the error log lists them
+  FilesMissing,      // the end was reached, but media files or comment lists did not arrive; the error
+                     // log lists them
   Stopped,
 };
 

@@ -25,6 +25,10 @@ namespace {
 // A list page shorter than this cannot hold a post; it is some error page of the service.
 constexpr size_t kShortestListPage = 500;
 
+// A page past the size bound comes back the same however long the run waits; one more try is
+// enough for a reply that ran on by mistake.
+constexpr int kTooLargeListPageTries = 2;
+
 // The crawl goes on until the service shows the end of its list, but never for ever: a service
 // that never shows it is stopped this far past the pages that the announced post count fills
 // (posts written during the run, or a count that lags, stay well inside), and in any case at the
@@ -100,7 +104,8 @@ ListPageFetch FetchListPage(DrivenRun& run, int n) {
     const bool usable =
         !page.empty() && !busy && (page.size() >= kShortestListPage || Find(page, endMarker) >= 0);
     if (usable) return {std::move(page)};
-    if (attempt >= settings.listPageTries) {
+    if (attempt >= settings.listPageTries ||
+        (reply.failure == FetchFailure::TooLarge && attempt >= kTooLargeListPageTries)) {
       job.m_listPageFailure = reply;
       return {};
     }
@@ -172,7 +177,7 @@ std::variant<PageOutcome, RunEnd> BackupListPage(DrivenRun& run, CrawlTrack& tra
   run.view.ReportProgress({RunStep::PageFiles, n, run.steps.vars.nPostsFound});
   LocalisePageFiles(run.steps, text, n);
   const Text pageTitles = AnalyseListPage(run.steps, text, n);
-  CollectPostDates(run.steps.vars, text, n);
+  CollectPostDates(run.steps.vars, text);
   if (!FinishListPage(text, pageTitles, *file)) run.steps.writeFailed = true;
   return PageOutcome::Saved;
 }

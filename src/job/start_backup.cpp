@@ -1,5 +1,7 @@
 #include "job/start_backup.hpp"
 
+#include <set>
+
 #include "job/backup_thread.hpp"
 #include "index/style_sheet.hpp"
 #include "net/fetch_page.hpp"
@@ -28,20 +30,42 @@ bool CreateArchiveFolder(BackupJob& job, const Text& folder) {
 
 constexpr const char* kArchiveSubfolders[] = {"\\images", "\\files", "\\comment", "\\avicon"};
 
-// The entries of an earlier archive that the run writes into or adds to in place, as they stand:
-// a symbolic link among them would take the run's files outside the archive, and a FIFO would hold
-// it up. Their names, shown as a person knows them; empty when all are as the run left them.
+// A message that names every planted entry of a large archive would run off the screen.
+constexpr size_t kPlantedEntriesNamed = 20;
+
+// The entries of an earlier archive as they stand: a symbolic link would take the run's reading or
+// writing outside the archive (a picture linked from elsewhere would pass for one already saved),
+// and a FIFO would hold it up. The archive keeps its files in its folder and the four subfolders,
+// and nothing deeper. Their names, shown as a person knows them; empty when all are as a run left
+// them.
 Text PlantedEntries(const Text& backupDir) {
-  Text planted;
+  std::vector<Text> planted;
+  std::set<Text> seen;
+  const auto add = [&](const Text& path) {
+    if (seen.insert(path).second) planted.push_back(path);
+  };
   const auto check = [&](const Text& path, EntryKind expected) {
     const EntryKind kind = KindOf(path);
-    if (kind != EntryKind::Missing && kind != expected) planted += "\r\n" + DisplayPath(path);
+    if (kind != EntryKind::Missing && kind != expected) add(path);
+    return kind == expected;
   };
-  check(backupDir, EntryKind::Folder);
-  for (const char* subfolder : kArchiveSubfolders) check(backupDir + subfolder, EntryKind::Folder);
-  for (const Text& file : {Text("\\index.html"), Cp949("\\에러정보.txt")})
-    check(backupDir + file, EntryKind::RegularFile);
-  return planted;
+  const auto addLinksAndSpecialFiles = [&](const Text& folder) {
+    for (const Text& path : LinksAndSpecialFilesIn(folder)) add(path);
+  };
+  if (check(backupDir, EntryKind::Folder)) {
+    for (const Text& file : {Text("\\index.html"), Cp949("\\에러정보.txt")})
+      check(backupDir + file, EntryKind::RegularFile);
+    for (const char* subfolder : kArchiveSubfolders)
+      if (check(backupDir + subfolder, EntryKind::Folder)) addLinksAndSpecialFiles(backupDir + subfolder);
+    addLinksAndSpecialFiles(backupDir);
+  }
+
+  Text named;
+  for (size_t index = 0; index < planted.size() && index < kPlantedEntriesNamed; ++index)
+    named += "\r\n" + DisplayPath(planted[index]);
+  if (planted.size() > kPlantedEntriesNamed)
+    named += "\r\n" + Format(Cp949("외 %d개"), static_cast<int>(planted.size() - kPlantedEntriesNamed));
+  return named;
 }
 
 // The archive folder and its four subfolders; false when any of them is not there afterwards.

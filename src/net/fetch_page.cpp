@@ -24,12 +24,16 @@ struct PageReception {
   const std::atomic<int32_t>* stopRequested = nullptr;
   Text body;
   ReplyHeaders headers;
+  bool outgrewBound = false;
 };
 
 // The bound counts the bytes after decoding, so no compression ratio can take the page past it.
 size_t TakeBody(char* bytes, size_t size, size_t count, void* user) {
   PageReception& reception = *static_cast<PageReception*>(user);
-  if (size * count > reception.largestBody - reception.body.size()) return 0;
+  if (size * count > reception.largestBody - reception.body.size()) {
+    reception.outgrewBound = true;
+    return 0;
+  }
   reception.body.append(bytes, size * count);
   return size * count;
 }
@@ -79,7 +83,7 @@ Text FetchPage(const InternetSession& session, const Text& url, const RunSetting
   if (reply) {
     reply->status = reception.headers.Status();
     reply->retryAfterSeconds = reception.headers.RetryAfterSeconds(std::time(nullptr));
-    reply->failure = FailureOf(result, reply->status);
+    reply->failure = reception.outgrewBound ? FetchFailure::TooLarge : FailureOf(result, reply->status);
   }
   // A body that broke off is no page: the caller sees a failure and may ask again.
   if (result != CURLE_OK) return Text();

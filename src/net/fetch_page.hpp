@@ -17,6 +17,7 @@ enum class FetchFailure {
   NoConnection,  // neither the server nor the proxy could be reached, or the request never went out
   NoAnswer,      // no answer within the bounds
   BrokenOff,     // the reply began but did not end
+  TooLarge,      // the body went past the settings' page bound
 };
 
 // What a caller may want to know of the reply beyond its body.

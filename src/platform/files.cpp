@@ -139,13 +139,26 @@ std::optional<uint64_t> FreeSpaceBeside(const Text& path) {
 }
 
 bool FileExists(const Text& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(NativePath(path), error);
+  return KindOf(path) == EntryKind::RegularFile;
 }
 
 bool FolderExists(const Text& path) {
   std::error_code error;
   return std::filesystem::is_directory(NativePath(path), error);
+}
+
+std::vector<Text> LinksAndSpecialFilesIn(const Text& folder) {
+  std::vector<Text> found;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(NativePath(folder), error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::filesystem::file_type type = entry->symlink_status(error).type();
+    if (error || type == std::filesystem::file_type::regular || type == std::filesystem::file_type::directory)
+      continue;
+    const std::string name = entry->path().filename().string();
+    found.push_back(folder + "\\" + Utf8ToCp949(name).value_or(EscapeInvalidBytes(name)));
+  }
+  return found;
 }
 
 void RemoveFile(const Text& path) {

@@ -52,8 +52,15 @@ bool CreateFolder(const Text& path);
 // nothing when that cannot be told.
 std::optional<uint64_t> FreeSpaceBeside(const Text& path);
 
+// A regular file of its own at path: a symbolic link (a reparse point on Windows) is not followed,
+// so a link to a file is none, and neither is a FIFO.
 bool FileExists(const Text& path);
 bool FolderExists(const Text& path);
+
+// The entries of folder itself (not below it) that are neither a regular file nor a folder of their
+// own: symbolic links (reparse points on Windows), FIFOs, devices, sockets. Their program paths,
+// in the order the system lists them; none when the folder cannot be read.
+std::vector<Text> LinksAndSpecialFilesIn(const Text& folder);
 
 // Removes one file; nothing happens when it is not there.
 void RemoveFile(const Text& path);

@@ -9,10 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 
+#include "archiver/media.hpp"
 #include "child_process.hpp"
 #include "connection_trap.hpp"
 #include "sim/simulator.hpp"
+#include "platform/codepage.hpp"
+#include "platform/files.hpp"
 #include "support/temp_folder.hpp"
 
 namespace plimo {
@@ -32,21 +36,38 @@ constexpr bool kMemoryIsMeaningful = true;
 #endif
 constexpr long kMemoryBoundKilobytes = 64 * 1024;
 
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 TEST(HostileService, EveryAttackEndsBoundedAndReported) {
   ConnectionTrap trap;
   const struct {
     const char* name;
     std::vector<FaultSpec> faults;
     int status;
-    std::string said;  // a line the user reads; empty for none in particular
+    std::string said;          // a line the user reads; empty for none in particular
+    std::string logged{};      // a part of 에러정보.txt; empty for no log at all
+    std::string notInIndex{};  // what index.html must not say
   } cases[] = {
       {"gzip bomb on a list page", {{.urlPart = "currentPage=2", .kind = FaultKind::GzipBomb}}, 0, ""},
       {"two gzip layers on every comment list",
        {{.urlPart = "PostCommentMain", .kind = FaultKind::GzipBomb, .times = -1, .layers = 2}},
-       0,
-       ""},
+       6,
+       "파일 6개를 저장하지 못했습니다.",
+       "http://blog.plimo.kr/PostCommentMain.plm?blogId=blogger&fno=2&logNo="},
+      {"comment lists answered 503 every time",
+       {{.urlPart = "PostCommentMain.plm?blogId=blogger&fno=1&", .kind = FaultKind::Busy503, .times = -1}},
+       6,
+       "파일 3개를 저장하지 못했습니다.",
+       "http://blog.plimo.kr/PostCommentMain.plm?blogId=blogger&fno=1&logNo="},
       {"gzip bomb as the version text", {{.urlPart = "version.txt", .kind = FaultKind::GzipBomb}}, 0, ""},
       {"endless list page", {{.urlPart = "currentPage=2", .kind = FaultKind::EndlessBody}}, 0, ""},
+      {"list page over 16 MB",
+       {{.urlPart = "currentPage=2&", .kind = FaultKind::OversizedPage, .times = -1}},
+       5,
+       "원인: 서버가 보낸 페이지가 너무 큽니다 (16MB를 넘습니다)."},
       {"huge Content-Length on the home page",
        {{.urlPart = ".do", .kind = FaultKind::HugeContentLength}},
        0,
@@ -55,6 +76,17 @@ TEST(HostileService, EveryAttackEndsBoundedAndReported) {
        {{.urlPart = "version.txt", .kind = FaultKind::EscapeSequences}},
        0,
        ""},
+      {"media URL with escape sequences",
+       {{.urlPart = "currentPage=1&", .kind = FaultKind::EscapedMediaUrl, .times = -1}},
+       6,
+       "파일 1개를 저장하지 못했습니다.",
+       "http://blogfiles1.plimo.kr/escape%1B]0;owned%07%1B[2J%1B[8m.jpg"},
+      {"list listed oldest first",
+       {{.urlPart = "PostList.plm", .kind = FaultKind::OldestFirst, .times = -1}},
+       0,
+       "",
+       "",
+       "총 -"},
       {"maintenance pages without the end of the list",
        {{.urlPart = "currentPage=2", .kind = FaultKind::MaintenancePage, .times = -1}},
        5,
@@ -104,6 +136,20 @@ TEST(HostileService, EveryAttackEndsBoundedAndReported) {
     }
     EXPECT_EQ(child.standardError().find('\x1b'), std::string::npos) << "an escape reached the terminal";
     EXPECT_EQ(child.standardError().find("새 버전"), std::string::npos) << child.standardError();
+    EXPECT_EQ(child.standardError().find("도중에 끊겼습니다"), std::string::npos) << child.standardError();
+
+    const std::filesystem::path archive = folder.native() / "블로그백업";
+    const std::string log = ReadFile(archive / "에러정보.txt");
+    EXPECT_EQ(log.empty(), c.logged.empty()) << log;
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    for (const char byte : log)
+      EXPECT_TRUE(static_cast<unsigned char>(byte) >= 0x20 || byte == '\r' || byte == '\n')
+          << "a control byte in the error log: " << log;
+    if (!c.notInIndex.empty()) {
+      const std::string index = Cp949ToUtf8Lossy(ReadFile(archive / "index.html"));
+      EXPECT_NE(index.find("동안..."), std::string::npos) << index;
+      EXPECT_EQ(index.find(c.notInIndex), std::string::npos) << index;
+    }
 
     for (const auto& entry : std::filesystem::directory_iterator(folder.native()))
       EXPECT_EQ(entry.path().filename(), "블로그백업") << "written outside the archive";
@@ -136,6 +182,49 @@ TEST(HostileService, PlantedLinksAndFifosInTheArchiveAreRefusedByName) {
   for (const char* name : {"/블로그백업/files", "/블로그백업/에러정보.txt", "/블로그백업/index.html"})
     EXPECT_NE(child.standardError().find(name), std::string::npos) << name << "\n" << child.standardError();
   EXPECT_TRUE(std::filesystem::is_empty(elsewhere.native()));
+}
+
+// An earlier archive whose pictures were swapped for a link to a file elsewhere and a FIFO, and
+// whose comment folder got a link: the next run would otherwise take the link for a picture already
+// saved (and pack the file it points to into the book) and wait on the FIFO for ever.
+TEST(HostileService, PlantedLinksAndFifosBelowTheTopLevelAreRefusedByName) {
+  sim::Simulator sim;
+  sim.AddBlog({"blogger", "secret", "", sim::BlogKind::Normal, {.listPages = 1, .postsPerPage = 2}});
+  const std::string proxy = sim.Start();
+  test::TempFolder folder;
+  test::TempFolder elsewhere;
+  const std::vector<std::string> arguments = {"--id", "blogger", "--out", folder.native().string(), "--no-open"};
+  const std::vector<std::string> environment = {"http_proxy=" + proxy, "no_proxy=", "NO_PROXY=",
+                                                "PLIMO_PASSWORD=secret"};
+  ASSERT_EQ(ChildProcess(PLIMO_BACKUP_PROGRAM, arguments, environment).Wait(60s), 0);
+
+  const std::filesystem::path archive = folder.native() / "블로그백업";
+  const auto pictureOf = [&](int post) {
+    const std::string url = sim.Pages("blogger").front().at(post).imageUrls.front();
+    return NativePath(TargetOf(Text(), LocalMediaName(url, MediaKind::PostImage)).path).relative_path();
+  };
+  const std::filesystem::path linked = pictureOf(0), fifo = pictureOf(1), comment = "comment/planted.html";
+  const std::string secret = "the profile of someone else";
+  std::ofstream(elsewhere.native() / "profile") << secret;
+  std::filesystem::remove(archive / linked);
+  std::filesystem::create_symlink(elsewhere.native() / "profile", archive / linked);
+  std::filesystem::remove(archive / fifo);
+  ASSERT_EQ(::mkfifo((archive / fifo).c_str(), 0600), 0);
+  std::filesystem::create_symlink(elsewhere.native() / "profile", archive / comment);
+  const auto bookWritten = std::filesystem::last_write_time(archive / "블로그.epub");
+
+  ChildProcess child(PLIMO_BACKUP_PROGRAM, arguments, environment);
+  EXPECT_EQ(child.Wait(60s), 4) << child.standardError();
+  for (const std::filesystem::path& planted : {linked, fifo, comment})
+    EXPECT_NE(child.standardError().find("/블로그백업/" + planted.string()), std::string::npos)
+        << planted << "\n" << child.standardError();
+  EXPECT_TRUE(std::filesystem::is_symlink(archive / linked)) << "left for the person to look at";
+  EXPECT_EQ(std::filesystem::last_write_time(archive / "블로그.epub"), bookWritten) << "no book was made";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(archive)) {
+    if (entry.is_symlink() || !entry.is_regular_file()) continue;
+    EXPECT_EQ(ReadFile(entry.path()).find(secret), std::string::npos) << entry.path();
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere.native()), {}), 1);
 }
 
 }  // namespace

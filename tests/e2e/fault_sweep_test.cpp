@@ -1,6 +1,7 @@
 // Every fault the simulator offers, on a list page, a comment list and a media file: the run goes
 // on to its end, the file hit gets its rightful result, nothing else changes and nothing is left
-// half-written; a media file that did not arrive is logged and makes the run end as incomplete.
+// half-written; a media file or comment list that did not arrive is logged and makes the run end as
+// incomplete.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,7 +27,8 @@ enum class Target { ListPage, CommentList, MediaFile };
 enum class Outcome {
   Same,     // the fault was ridden out: the archive is the one of a run without it
   Missing,  // the file is not there; the page still links to it
-  Lost,     // the service refused the list: its page holds that answer, without the list's icons and count
+  Lost,     // the service refused the list: its page says it could not be saved, without the list's icons
+            // and count
 };
 
 struct FaultCase {
@@ -48,8 +50,8 @@ const FaultCase kCases[] = {
     {Target::ListPage,    FaultKind::Redirect,        Outcome::Same,    false},
     {Target::ListPage,    FaultKind::CloseMidBody,    Outcome::Same,    false},
     {Target::CommentList, FaultKind::Hang,            Outcome::Same,    false},
-    {Target::CommentList, FaultKind::Status401,       Outcome::Lost,    false},
-    {Target::CommentList, FaultKind::Status404,       Outcome::Lost,    false},
+    {Target::CommentList, FaultKind::Status401,       Outcome::Lost,    true},
+    {Target::CommentList, FaultKind::Status404,       Outcome::Lost,    true},
     {Target::CommentList, FaultKind::Empty,           Outcome::Same,    false},
     {Target::CommentList, FaultKind::Busy503,         Outcome::Same,    false},
     {Target::CommentList, FaultKind::NoContentLength, Outcome::Same,    false},
@@ -135,7 +137,7 @@ TEST_F(FaultSweep, EachFaultIsSurvivedWithItsResultAndNothingHalfWritten) {
             : first.imageUrls.front();
     backup.sim.AddFault({.urlPart = urlPart, .kind = c.fault, .times = 1, .retryAfter = 0, .pauseMs = 20});
     RunInto(backup, shared.native());
-    EXPECT_EQ(backup.job.m_runEnd, c.outcome == Outcome::Missing ? RunEnd::FilesMissing : RunEnd::Completed);
+    EXPECT_EQ(backup.job.m_runEnd, c.outcome == Outcome::Same ? RunEnd::Completed : RunEnd::FilesMissing);
 
     const auto files = FilesBelow(shared.native() / "블로그백업");
     const std::string hit = c.target == Target::CommentList ? commentPage : mediaFile;
@@ -167,12 +169,14 @@ TEST_F(FaultSweep, EachFaultIsSurvivedWithItsResultAndNothingHalfWritten) {
       case Outcome::Lost:
         ASSERT_TRUE(files.count(hit));
         EXPECT_NE(files.at(hit), clean.at(hit));
+        EXPECT_NE(files.at(hit).find(Cp949("덧글 목록을 서버에서 받지 못해 저장하지 못했습니다.")), std::string::npos)
+            << files.at(hit);
         EXPECT_NE(files.at(hit).find(Cp949("원본글")), std::string::npos)
             << "it still leads back to its page";
         break;
     }
     EXPECT_EQ(files.count(errorLog) == 1, c.logged);
-    EXPECT_TRUE(!c.logged || files.at(errorLog).find(first.imageUrls.front()) != std::string::npos);
+    EXPECT_TRUE(!c.logged || files.at(errorLog).find(urlPart) != std::string::npos);
   }
 }
 

@@ -25,11 +25,12 @@ FetchFailure FailureOf(wininet::ExchangeEnd end, long status) {
   }
 }
 
-// The body whole, or nothing when it breaks off, outgrows the bound or the deadline, or a stop
-// comes. WinINet ends a body that was cut short as if it were complete, so the bytes are counted
-// against the announced length.
+// The body whole, or nothing when it breaks off, outgrows the bound (which outgrewBound then
+// tells) or the deadline, or a stop comes. WinINet ends a body that was cut short as if it were
+// complete, so the bytes are counted against the announced length.
 std::optional<Text> ReadBody(const wininet::Exchange& exchange, const RunSettings& settings,
-                             Clock::time_point start, const std::atomic<int32_t>* stopRequested) {
+                             Clock::time_point start, const std::atomic<int32_t>* stopRequested,
+                             bool& outgrewBound) {
   Text body;
   std::array<char, 64 * 1024> piece;
   for (;;) {
@@ -46,7 +47,10 @@ std::optional<Text> ReadBody(const wininet::Exchange& exchange, const RunSetting
         if (exchange.contentLength && *exchange.contentLength != body.size()) return std::nullopt;
         return body;
       case wininet::PieceEnd::Piece:
-        if (read > settings.largestPageBytes - body.size()) return std::nullopt;
+        if (read > settings.largestPageBytes - body.size()) {
+          outgrewBound = true;
+          return std::nullopt;
+        }
         body.append(piece.data(), read);
         break;
     }
@@ -66,13 +70,15 @@ Text FetchPage(const InternetSession& session, const Text& url, const RunSetting
   wininet::Exchange exchange = wininet::Send(
       session, *requestUrl, settings, std::min(settings.stallBound, settings.pageDeadline), stopRequested);
   std::optional<Text> body;
+  bool outgrewBound = false;
   if (exchange.end == wininet::ExchangeEnd::Answered)
-    body = ReadBody(exchange, settings, start, stopRequested);
+    body = ReadBody(exchange, settings, start, stopRequested, outgrewBound);
   if (reply) {
     reply->status = exchange.status;
     reply->retryAfterSeconds = exchange.retryAfterSeconds;
     reply->failure = FailureOf(exchange.end, exchange.status);
-    if (reply->failure == FetchFailure::None && !body) reply->failure = FetchFailure::BrokenOff;
+    if (reply->failure == FetchFailure::None && !body)
+      reply->failure = outgrewBound ? FetchFailure::TooLarge : FetchFailure::BrokenOff;
   }
   // A body that broke off is no page: the caller sees a failure and may ask again.
   if (!body) {

@@ -46,6 +46,15 @@ DWORD AttributesOf(const Text& path) {
   return ::GetFileAttributesW(WidePath(path).c_str());
 }
 
+// A handle opened with FILE_FLAG_OPEN_REPARSE_POINT is the entry at the path itself: a link there
+// is not followed but has to be refused here, as must anything but a file of its own on a disk.
+bool IsOwnDiskFile(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  return ::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &information) &&
+         !(information.dwFileAttributes &
+           (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
 bool WriteAll(HANDLE file, const Text& bytes) {
   size_t written = 0;
   while (written < bytes.size()) {
@@ -115,16 +124,21 @@ bool WriteTextFile(const Text& path, const Text& text, WriteMode mode) {
     return file && file->Write(bytes.data(), bytes.size()) && file->Commit();
   }
   const HANDLE file = ::CreateFileW(WidePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  const bool written = WriteAll(file, bytes);
+  const bool written = IsOwnDiskFile(file) && WriteAll(file, bytes);
   return ::CloseHandle(file) && written;
 }
 
 std::optional<Text> ReadWholeFile(const Text& path) {
   const HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                    nullptr);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (!IsOwnDiskFile(file)) {
+    ::CloseHandle(file);
+    return std::nullopt;
+  }
   Text bytes;
   char buffer[65536];
   DWORD count = 0;
@@ -145,8 +159,7 @@ bool CreateFolder(const Text& path) {
 }
 
 bool FileExists(const Text& path) {
-  const DWORD attributes = AttributesOf(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  return KindOf(path) == EntryKind::RegularFile;
 }
 
 bool FolderExists(const Text& path) {
@@ -168,6 +181,23 @@ std::optional<uint64_t> FreeSpaceBeside(const Text& path) {
   ULARGE_INTEGER available{};
   if (!::GetDiskFreeSpaceExW(WidePath(folder).c_str(), &available, nullptr, nullptr)) return std::nullopt;
   return available.QuadPart;
+}
+
+std::vector<Text> LinksAndSpecialFilesIn(const Text& folder) {
+  std::vector<Text> found;
+  const std::wstring wideFolder = WidePath(folder) + L"\\";
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = ::FindFirstFileW((wideFolder + L"*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return found;
+  do {
+    if (!(entry.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE))) continue;
+    const std::wstring_view name = entry.cFileName;
+    std::string shown;
+    for (wchar_t unit : name) shown += unit < 0x80 ? static_cast<char>(unit) : '?';
+    found.push_back(folder + "\\" + Cp949FromWide(name).value_or(shown));
+  } while (::FindNextFileW(search, &entry));
+  ::FindClose(search);
+  return found;
 }
 
 void RemoveFile(const Text& path) {

@@ -282,6 +282,52 @@ TEST(SaveCommentPages, AListThatArrivedEmptyOrBusyIsAskedForAgainAFewTimesButNot
   }
 }
 
+std::string ErrorLogOf(const CommentPageRun& session) {
+  return test::ReadAll(NativePath(session.job.m_strBackupDir + "\\" + Cp949("에러정보.txt")));
+}
+
+TEST(SaveCommentPages, AListThatDoesNotArriveWholeIsLoggedCountedAndItsPageSaysSo) {
+  const struct {
+    const char* why;
+    int status;
+    std::string body;
+    bool stopped;
+  } cases[] = {
+      {"busy on every try", 503, "<body>busy</body>", false},
+      {"refused", 404, "<body>gone</body>", false},
+      {"empty on every try", 200, "", false},
+      {"past the page bound", 200, "<body>" + std::string(100, 'x') + "</body>", false},
+      {"cut short by a stop", 200, "<body>y</body>", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    CommentPageRun session({"", c.body, true, c.status});
+    session.job.m_settings.largestPageBytes = 64;
+    session.job.m_bStopRequested = c.stopped ? 1 : 0;
+    Text page = "<div class=\"post\"><a onclick=\"sublayer('2','3','223')\">";
+    SaveCommentPages(session.run, page, 4);
+
+    EXPECT_EQ(session.run.filesMissing, 1);
+    const Text path = session.job.m_strBackupDir + "\\comment\\R23223.html";
+    EXPECT_EQ(ErrorLogOf(session),
+              "http://blog.plimo.kr/PostRelayList.plm?blogId=quelm&fno=3&logNo=223&skinId=&skinType=" +
+                  Cp949("파일을 다운로드하지 못했습니다. ") + DisplayPath(path) + Cp949("으로 링크되었습니다.") +
+                  "\r\n");
+    const std::string saved = test::ReadAll(NativePath(path));
+    EXPECT_NE(saved.find(Cp949("엮인글 목록을 서버에서 받지 못해 저장하지 못했습니다.")), std::string::npos) << saved;
+    EXPECT_NE(saved.find(Cp949("[<a href='../P4.html' target='_top'>원본글</a>]")), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("busy"), std::string::npos) << "not the service's error page";
+    EXPECT_EQ(saved.find("gone"), std::string::npos) << "not the service's error page";
+    const std::vector<std::string> statuses = session.view.CallsOf("SetStatusText");
+    const bool shown =
+        std::find(statuses.begin(), statuses.end(),
+                  "실패: http://blog.plimo.kr/PostRelayList.plm?blogId=quelm&fno=3&logNo=223&skinId=&skinType=") !=
+        statuses.end();
+    EXPECT_EQ(shown, !c.stopped) << "after a stop the log keeps it without a word";
+    EXPECT_NE(Find(page, "<a href='comment/R23223.html'></a>"), -1);
+  }
+}
+
 TEST(SaveCommentPages, AListThatCannotBeFetchedKeepsThePageAnEarlierRunSaved) {
   CommentPageRun session({"", "", false});
   const Text saved = session.job.m_strBackupDir + "\\comment\\R13223.html";
@@ -289,8 +335,14 @@ TEST(SaveCommentPages, AListThatCannotBeFetchedKeepsThePageAnEarlierRunSaved) {
   Text page = "<div class=\"post\"><a onclick=\"sublayer('1','3','223')\"><a onclick=\"sublayer('2','3','223')\">";
   SaveCommentPages(session.run, page, 1);
   EXPECT_EQ(test::ReadAll(NativePath(saved)), "earlier comments");
-  EXPECT_TRUE(FileExists(session.job.m_strBackupDir + "\\comment\\R23223.html")) << "a missing one is still written";
+  EXPECT_NE(test::ReadAll(NativePath(session.job.m_strBackupDir + "\\comment\\R23223.html"))
+                .find(Cp949("엮인글 목록을 서버에서 받지 못해")),
+            std::string::npos)
+      << "a missing one is still written";
   EXPECT_NE(Find(page, "<a href='comment/R13223.html'></a>"), -1);
+  EXPECT_EQ(session.run.filesMissing, 2) << "the earlier copy is kept, but this run did not get the list";
+  const std::string log = ErrorLogOf(session);
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 }
 
 TEST(SaveCommentPages, AFileThatCannotBeWrittenMarksTheRunAndTheScanGoesOn) {

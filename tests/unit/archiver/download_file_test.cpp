@@ -258,6 +258,20 @@ TEST_F(DownloadFileTest, StopsMidBodyLeavingNoFileAndNoConnection) {
   EXPECT_TRUE(clientClosed.get_future().get()) << "the connection was left open";
 }
 
+// A link planted under a media file's name would pass for the file and take the book's picture from
+// outside the archive.
+TEST_F(DownloadFileTest, ALinkWhereTheFileBelongsIsNoSavedFileAndIsReplacedNotFollowed) {
+  test::TempFolder elsewhere;
+  std::ofstream(elsewhere.native() / "secret") << "outside";
+  std::filesystem::create_symlink(elsewhere.native() / "secret", NativeLocal("a.jpg"));
+  EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::Skip),
+            kDownloadOk);
+  EXPECT_EQ(server.Requests().size(), 1u);
+  EXPECT_FALSE(std::filesystem::is_symlink(NativeLocal("a.jpg")));
+  EXPECT_EQ(ReadFile(NativeLocal("a.jpg")), kPicture);
+  EXPECT_EQ(ReadFile(elsewhere.native() / "secret"), "outside");
+}
+
 TEST_F(DownloadFileTest, AfterAStopSendsNothingAndLogsTheFileAsMissing) {
   job.m_bStopRequested = 1;
   EXPECT_EQ(

@@ -131,33 +131,44 @@ TEST(AnalyseListPage, ReportsForEveryPostInOrder) {
   EXPECT_EQ(a.view.CallsOf("SetCaptionText"), (std::vector<std::string>{"25% 완료", "50% 완료"}));
 }
 
-TEST(CollectPostDates, NewestFromPageOneAndOldestFromTheLastPageWithDates) {
-  const auto page = [](std::initializer_list<const char*> dates) {
-    Text text;
-    for (const char* date : dates) text += Post("t", "b", "1", "c", date);
-    return text;
+TEST(CollectPostDates, KeepsTheNewestAndOldestRealDateWhateverTheOrderOfTheList) {
+  using Pages = std::vector<std::vector<const char*>>;
+  const struct {
+    const char* order;
+    Pages pages;
+    const char* newest;
+    const char* oldest;
+  } cases[] = {
+      {"newest first",
+       {{"2009/01/02 03:04", "2008/12/31 23:59"}, {"2008/11/01 00:00", "2008/10/09 08:07"}},
+       "2009/01/02 03:04",
+       "2008/10/09 08:07"},
+      {"oldest first",
+       {{"2008/10/09 08:07", "2008/11/01 00:00"}, {"2008/12/31 23:59", "2009/01/02 03:04"}},
+       "2009/01/02 03:04",
+       "2008/10/09 08:07"},
+      {"a notice kept at the top of every page",
+       {{"2007/01/01 00:00", "2009/01/02 03:04", "2008/12/31 23:59"}, {"2007/01/01 00:00", "2008/10/09 08:07"}},
+       "2009/01/02 03:04",
+       "2007/01/01 00:00"},
+      {"within one minute", {{"2008/03/15 21:07", "2008/03/15 21:07:59"}}, "2008/03/15 21:07", "2008/03/15 21:07"},
+      {"a last page without dates", {{"2008/03/15 21:07"}, {}}, "2008/03/15 21:07", "2008/03/15 21:07"},
+      {"dates that are none, among real ones",
+       {{"2099/13/01 00:00", "2008/03/15 21:07", "0000/01/01 00:00"}, {"2008/02/30 10:00", "2008/03"}},
+       "2008/03/15 21:07",
+       "2008/03/15 21:07"},
+      {"no real date at all", {{"yesterday", "2008/02/30 10:00"}}, "", ""},
   };
-  RunVariables vars;
-  CollectPostDates(vars, page({"2009/01/02 03:04", "2008/12/31 23:59", "2008/12/30 10:00"}), 1);
-  EXPECT_EQ(vars.strNewestDate, "2009/01/02 03:04");
-  EXPECT_EQ(vars.strOldestDate, "2008/12/30 10:00");
-  CollectPostDates(vars, page({"2008/11/01 00:00", "2008/10/09 08:07"}), 2);
-  EXPECT_EQ(vars.strNewestDate, "2009/01/02 03:04") << "only page 1 sets the newest date";
-  EXPECT_EQ(vars.strOldestDate, "2008/10/09 08:07");
-  CollectPostDates(vars, "<p>no dates here</p>", 3);
-  EXPECT_EQ(vars.strOldestDate, "2008/10/09 08:07");
-
-  RunVariables single;
-  CollectPostDates(single, page({"2007/05/06 07:08"}), 1);
-  EXPECT_EQ(single.strNewestDate, single.strOldestDate);
-}
-
-TEST(CollectPostDates, ADateCutOffByTheEndOfThePageIsShorter) {
-  RunVariables vars;
-  CollectPostDates(
-      vars, "<p class=\"date fil5 pcol2\">2008/03/15 21:07:59</p><p class=\"date fil5 pcol2\">2008/03", 1);
-  EXPECT_EQ(vars.strNewestDate, "2008/03/15 21:07");
-  EXPECT_EQ(vars.strOldestDate, "2008/03");
+  for (const auto& c : cases) {
+    RunVariables vars;
+    for (const std::vector<const char*>& dates : c.pages) {
+      Text page;
+      for (const char* date : dates) page += Post("t", "b", "1", "c", date);
+      CollectPostDates(vars, page);
+    }
+    EXPECT_EQ(vars.strNewestDate, c.newest) << c.order;
+    EXPECT_EQ(vars.strOldestDate, c.oldest) << c.order;
+  }
 }
 
 }  // namespace

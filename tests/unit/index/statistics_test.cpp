@@ -112,11 +112,17 @@ TEST(Statistics, AveragesRoundToOneDecimal) {
   }
 }
 
-TEST(Statistics, NegativeSpanKeepsItsSignThroughout) {
-  const std::string block = Utf8(FormatStatistics(Figures("2006-12-31 23:50", "2007-03-10 15:20", 120, 10)));
-  EXPECT_NE(block.find("2007년 3월 10일 15시 20분부터"), std::string::npos);
-  EXPECT_NE(block.find("총 -68일 -15시간 -30분 동안"), std::string::npos);
-  EXPECT_NE(block.find("하루평균 \n-1.8개의"), std::string::npos);
+TEST(Statistics, RunFromTheEarlierDateToTheLaterWhicheverWasTakenForNewest) {
+  const Text forward = FormatStatistics(Figures("2007-03-10 15:20", "2006-12-31 23:50", 120, 10));
+  EXPECT_EQ(FormatStatistics(Figures("2006-12-31 23:50", "2007-03-10 15:20", 120, 10)), forward);
+  const std::string block = Utf8(forward);
+  EXPECT_NE(block.find("2006년 12월 31일 23시 50분부터"), std::string::npos);
+  EXPECT_NE(block.find("총 68일 15시간 30분 동안"), std::string::npos);
+  EXPECT_NE(block.find("하루평균 \n1.8개의"), std::string::npos);
+  EXPECT_NE(Utf8(FormatStatistics(Figures("2007-03-10 03:10", "2007-03-10 15:20", 4, 0)))
+                .find("총 0일 12시간 10분 동안...</p>\n<p align='center'>전체 4개, 하루평균 \n4.0개의"),
+            std::string::npos)
+      << "backwards within one day";
 }
 
 TEST(Statistics, CasesWithoutAQuotientStillReadAsSentences) {

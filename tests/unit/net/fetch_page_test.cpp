@@ -95,10 +95,13 @@ TEST(FetchPage, EndsPagesPastTheirBoundsAsNoPage) {
   settings.largestPageBytes = 1000;
   settings.pageDeadline = std::chrono::milliseconds(600);
   EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/fits", settings).size(), 1002u);
-  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/large", settings), "") << "one byte past the bound";
+  FetchReply reply;
+  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/large", settings, &reply), "") << "one byte past the bound";
+  EXPECT_EQ(reply.failure, FetchFailure::TooLarge);
   auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/trickle", settings), "");
+  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/trickle", settings, &reply), "");
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << "the deadline ends a trickle";
+  EXPECT_EQ(reply.failure, FetchFailure::BrokenOff) << "a page past its deadline is not too large";
 
   settings.pageDeadline = std::chrono::minutes(1);
   std::atomic<int32_t> stop{0};

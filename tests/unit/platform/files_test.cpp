@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -65,6 +66,51 @@ TEST(TextFile, NeverWritesThroughALinkNorWaitsOnAFifo) {
   EXPECT_EQ(KindOf(folder.program() + "\\linked.txt"), EntryKind::RegularFile);
   EXPECT_EQ(KindOf(folder.program()), EntryKind::Folder);
   EXPECT_EQ(KindOf(folder.program() + "\\none"), EntryKind::Missing);
+}
+
+TEST(Entries, ALinkOrAFifoIsNoFileOfItsOwnAndIsListedByName) {
+  test::TempFolder folder;
+  test::TempFolder elsewhere;
+  std::ofstream(elsewhere.native() / "picture.jpg") << "outside";
+  std::ofstream(folder.native() / "own.jpg") << "own";
+  std::filesystem::create_directory(folder.native() / "sub");
+  std::filesystem::create_symlink(elsewhere.native() / "picture.jpg", folder.native() / "linked.jpg");
+  std::filesystem::create_directory_symlink(elsewhere.native(), folder.native() / "linked folder");
+  std::filesystem::create_symlink(elsewhere.native() / "none", folder.native() / "dangling.jpg");
+  ASSERT_EQ(::mkfifo((folder.native() / "fifo.jpg").c_str(), 0600), 0);
+
+  EXPECT_TRUE(FileExists(folder.program() + "\\own.jpg"));
+  for (const char* name : {"\\linked.jpg", "\\linked folder", "\\dangling.jpg", "\\fifo.jpg", "\\sub"})
+    EXPECT_FALSE(FileExists(folder.program() + name)) << name;
+
+  std::vector<Text> listed = LinksAndSpecialFilesIn(folder.program());
+  std::sort(listed.begin(), listed.end());
+  const std::vector<Text> expected = {folder.program() + "\\dangling.jpg", folder.program() + "\\fifo.jpg",
+                                      folder.program() + "\\linked folder", folder.program() + "\\linked.jpg"};
+  EXPECT_EQ(listed, expected);
+  EXPECT_TRUE(LinksAndSpecialFilesIn(folder.program() + "\\none").empty());
+}
+#endif
+
+#ifdef _WIN32
+// A symbolic link is a reparse point: judged as what it is, never read or appended through. Making
+// one needs a privilege that not every account has, and Wine 8 answers the call without making
+// one; without a link there is nothing to test.
+TEST(Entries, AReparsePointIsNoFileOfItsOwnAndIsListedByName) {
+  test::TempFolder folder;
+  const std::filesystem::path outside = folder.native() / "outside.txt";
+  std::ofstream(outside) << "kept";
+  const std::wstring link = (folder.native() / "linked.txt").native();
+  if (!::CreateSymbolicLinkW(link.c_str(), outside.native().c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+    GTEST_SKIP() << "no symbolic links for this account";
+  const Text path = folder.program() + "\\linked.txt";
+  if (KindOf(path) == EntryKind::Missing) GTEST_SKIP() << "the system made no link";
+  EXPECT_EQ(KindOf(path), EntryKind::Other);
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_FALSE(ReadWholeFile(path));
+  EXPECT_FALSE(WriteTextFile(path, "line\n", WriteMode::Append));
+  EXPECT_EQ(ReadAll(outside), "kept");
+  EXPECT_EQ(LinksAndSpecialFilesIn(folder.program()), std::vector<Text>{path});
 }
 #endif
 
