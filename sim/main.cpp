@@ -36,10 +36,15 @@ const std::map<std::string, FaultKind> kFaultNames = {
     {"maintenance", FaultKind::MaintenancePage},
     {"repeat", FaultKind::RepeatedFirstPage},
     {"redirect-to", FaultKind::RedirectTo},
+    {"tab-status", FaultKind::TabInStatusLine},
+    {"two-locations", FaultKind::TwoLocations},
+    {"late-reply", FaultKind::LateExtraReply},
+    {"unasked-408", FaultKind::Unasked408},
+    {"update-link", FaultKind::UpdateLink},
 };
 
 // "kind:url-part[:times]", times -1 for every matching request; "redirect-to:url-part:times:location"
-// names where the redirect goes.
+// names where the redirect goes (tab-status and two-locations alike), "update-link:...:location" the link.
 FaultSpec ParseFault(const std::string& text) {
   const size_t first = text.find(':');
   if (first == std::string::npos) throw std::invalid_argument("a fault is KIND:URL-PART[:TIMES]: " + text);
