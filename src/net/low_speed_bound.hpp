@@ -33,11 +33,6 @@ class LowSpeedBound {
     return true;
   }
 
-  // How long until the current window is judged.
-  RunSettings::Duration Left(Clock::time_point now) const {
-    return std::chrono::duration_cast<RunSettings::Duration>(window_ - (now - windowStart_));
-  }
-
  private:
   uint64_t floor_;
   RunSettings::Duration window_;
