@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
       "KIND:URL-PART[:TIMES] (repeatable): the first TIMES requests whose URL contains URL-PART (default "
       "1, -1 for all) get the fault. KIND is hang, 401, 404, empty, busy, chunked, slow, redirect or close; "
       "or, as a hostile service, bomb (gzip), endless, huge-length, trickle, escapes (in the version text), "
-      "maintenance, repeat (list page 1 again) or redirect-to (KIND:URL-PART:TIMES:LOCATION)");
+      "maintenance, repeat (list page 1 again), redirect-to, tab-status or two-locations "
+      "(KIND:URL-PART:TIMES:LOCATION), late-reply, unasked-408 or update-link (version.txt:TIMES:LINK)");
   CLI11_PARSE(app, argc, argv);
 
   blog.kind = kind == "unregistered" ? BlogKind::Unregistered

@@ -226,9 +226,8 @@ TEST_P(EitherProgram, MissingFilesAreLoggedCountedAndEndTheRunWithStatusSix) {
         .kind = FaultKind::RedirectTo,
         .times = -1,
         .location = "http://" + trapHost + "/x.jpg"}},
-      // Both lead to the picture itself: only the reading of the reply refuses them.
-      {"redirect with a tab in its status line",
-       {.urlPart = image, .kind = FaultKind::TabInStatusLine, .times = -1, .location = movedImage}},
+      // Both lead to the picture itself: only the reading of the reply refuses it. (A tab in the
+      // status line is the Linux table's: Wine shows WinINet the status line rebuilt.)
       {"redirect with two Location headers",
        {.urlPart = image, .kind = FaultKind::TwoLocations, .times = -1, .location = movedImage}},
   };
