@@ -44,10 +44,10 @@ struct FollowedRequest::Callbacks {
     if (const std::optional<std::string> location = self.headers_.RedirectLocation()) {
       // Judged at once: a refused redirect's connection is dropped, not read to its end.
       self.hop_ = Hop::Redirect;
-      self.next_ = PermittedRedirectTarget(static_cast<CURL*>(self.request_), *location);
+      self.next_ = PermittedRedirectTarget(self.request_, *location);
       return self.next_ ? length : 0;
     }
-    if (self.headers_.Status() == 408 && !self.askedAgain_ && ConnectionWasKept(static_cast<CURL*>(self.request_))) {
+    if (self.headers_.Status() == 408 && !self.askedAgain_ && ConnectionWasKept(self.request_)) {
       self.hop_ = Hop::AskAgain;
       return length;
     }

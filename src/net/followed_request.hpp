@@ -61,7 +61,7 @@ class FollowedRequest {
   const InternetSession& session_;
   const RunSettings& settings_;
   ReplyReceiver& receiver_;
-  void* request_ = nullptr;  // CURL*, for the callbacks
+  CURL* request_ = nullptr;  // for the callbacks
   ReplyHeaders headers_;
   Hop hop_ = Hop::Answering;
   std::optional<Text> next_;  // where a redirect leads, when that is a permitted target
