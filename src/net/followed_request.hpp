@@ -35,7 +35,7 @@ enum class RequestEnd {
   TooManyRedirects,  // more than kMostRedirects
 };
 
-// libcurl's own limit on redirects, which the WinINet side keeps too.
+// The limit on redirects, the same on both sides.
 inline constexpr int kMostRedirects = 20;
 
 class FollowedRequest {
