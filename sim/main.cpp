@@ -39,10 +39,15 @@ const std::map<std::string, FaultKind> kFaultNames = {
     {"oversized", FaultKind::OversizedPage},
     {"escaped-media-url", FaultKind::EscapedMediaUrl},
     {"oldest-first", FaultKind::OldestFirst},
+    {"tab-status", FaultKind::TabInStatusLine},
+    {"two-locations", FaultKind::TwoLocations},
+    {"late-reply", FaultKind::LateExtraReply},
+    {"unasked-408", FaultKind::Unasked408},
+    {"update-link", FaultKind::UpdateLink},
 };
 
 // "kind:url-part[:times]", times -1 for every matching request; "redirect-to:url-part:times:location"
-// names where the redirect goes.
+// names where the redirect goes (tab-status and two-locations alike), "update-link:...:location" the link.
 FaultSpec ParseFault(const std::string& text) {
   const size_t first = text.find(':');
   if (first == std::string::npos) throw std::invalid_argument("a fault is KIND:URL-PART[:TIMES]: " + text);
@@ -163,7 +168,8 @@ int main(int argc, char** argv) {
       "KIND:URL-PART[:TIMES] (repeatable): the first TIMES requests whose URL contains URL-PART (default "
       "1, -1 for all) get the fault. KIND is hang, 401, 404, empty, busy, chunked, slow, redirect or close; "
       "or, as a hostile service, bomb (gzip), endless, huge-length, trickle, escapes (in the version text), "
-      "maintenance, repeat (list page 1 again) or redirect-to (KIND:URL-PART:TIMES:LOCATION)");
+      "maintenance, repeat (list page 1 again), redirect-to, tab-status or two-locations "
+      "(KIND:URL-PART:TIMES:LOCATION), late-reply, unasked-408 or update-link (version.txt:TIMES:LINK)");
   CLI11_PARSE(app, argc, argv);
 
   blog.kind = kind == "unregistered" ? BlogKind::Unregistered

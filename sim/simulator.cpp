@@ -1,8 +1,11 @@
 #include "sim/simulator.hpp"
 
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -33,11 +36,14 @@ constexpr size_t kOversizedPageBytes = 17 << 20;
 const std::string kEscapedMediaUrl =
     std::string(BLOGFILES_PREFIX) + "1" + FILE_DOMAIN + "/escape\x1b]0;owned\x07\x1b[2J\x1b[8m.jpg";
 
+constexpr int kAnnouncedBuild = 9999;
+
 bool CarriesBody(FaultKind kind) {
   return kind == FaultKind::NoContentLength || kind == FaultKind::SlowBody ||
          kind == FaultKind::CloseMidBody || kind == FaultKind::Trickle ||
          kind == FaultKind::RepeatedFirstPage || kind == FaultKind::OversizedPage ||
-         kind == FaultKind::EscapedMediaUrl || kind == FaultKind::OldestFirst;
+         kind == FaultKind::EscapedMediaUrl || kind == FaultKind::OldestFirst || kind == FaultKind::LateExtraReply ||
+         kind == FaultKind::Unasked408;
 }
 
 // The page with one more picture among its posts, where the client looks for them.
@@ -47,6 +53,64 @@ std::string WithEscapedMediaUrl(std::string page) {
   if (at == std::string::npos) return page;
   page.insert(at + table.size(), "<img src=\"" + kEscapedMediaUrl + "\" class=\"post-img\">");
   return page;
+}
+
+// A whole reply as bytes on the wire, for what the server library would not write itself.
+std::string RawReply(std::string_view statusLine, std::string_view headers, std::string_view body) {
+  std::string reply(statusLine);
+  reply += "\r\n";
+  reply += headers;
+  reply += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
+  reply += body;
+  return reply;
+}
+
+// What LateExtraReply sends unasked: a page that a list page request would take for the end of the
+// list, and that no picture is.
+std::string InjectedReply() {
+  const std::string body = std::string("<html><body><p>") + kInjectedMarker + "</p><img src=\"http://" +
+                           IMAGE_HOST + "/pblog/txt_open.gif\"></body></html>\r\n";
+  return RawReply("HTTP/1.1 200 OK", "Content-Type: text/html\r\n", body);
+}
+
+std::string Unasked408Reply() {
+  return RawReply("HTTP/1.1 408 Request Timeout", "Connection: close\r\nContent-Type: text/html\r\n",
+                  "<html><body>Request Timeout</body></html>");
+}
+
+// The socket of the connection a request came on: the one between the request's two ends. The
+// server library keeps it to itself; -1 when it cannot be found.
+int SocketOf(const httplib::Request& request) {
+  DIR* folder = ::opendir("/proc/self/fd");
+  if (folder == nullptr) return -1;
+  int found = -1;
+  while (const dirent* entry = ::readdir(folder)) {
+    const int socket = std::atoi(entry->d_name);
+    if (socket <= 2 || socket == ::dirfd(folder)) continue;
+    sockaddr_in local{};
+    sockaddr_in peer{};
+    socklen_t localLength = sizeof local;
+    socklen_t peerLength = sizeof peer;
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+        ::getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 ||
+        local.sin_family != AF_INET || peer.sin_family != AF_INET)
+      continue;
+    if (ntohs(local.sin_port) == request.local_port && ntohs(peer.sin_port) == request.remote_port) {
+      found = socket;
+      break;
+    }
+  }
+  ::closedir(folder);
+  return found;
+}
+
+// Writes a reply of our own making and ends the connection; what the server library then writes
+// goes nowhere.
+void SendRawAndClose(const httplib::Request& request, const std::string& reply) {
+  const int socket = SocketOf(request);
+  if (socket < 0) return;
+  ::send(socket, reply.data(), reply.size(), MSG_NOSIGNAL);
+  ::shutdown(socket, SHUT_RDWR);
 }
 
 // Every connection runs on a thread of its own (ConnectionThreads), so what the thread keeps is what
@@ -122,8 +186,13 @@ class Simulator::Impl {
   std::thread listener;
 
  private:
-  void AnswerWithFault(const FaultSpec& fault, const RequestUrl& url, Reply reply,
-                       httplib::Response& response);
+  void AnswerWithFault(const FaultSpec& fault, const httplib::Request& request, const RequestUrl& url,
+                       Reply reply, httplib::Response& response);
+  // The reply, then after the fault's pause the unasked bytes on the same connection; the connection
+  // closes after them when close is set.
+  void ServeWithUnaskedReply(const FaultSpec& fault, std::shared_ptr<const std::string> body,
+                             const std::string& contentType, std::string unasked, bool close,
+                             httplib::Response& response);
 
   std::mutex stopMutex_;
   std::condition_variable stopSignal_;
@@ -157,7 +226,7 @@ void Simulator::Impl::Handle(const httplib::Request& request, httplib::Response&
   }
   Delay(newConnection, reply.body.size());
   if (fault) {
-    AnswerWithFault(*fault, url, std::move(reply), response);
+    AnswerWithFault(*fault, request, url, std::move(reply), response);
   } else {
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
@@ -168,8 +237,22 @@ void Simulator::Impl::Handle(const httplib::Request& request, httplib::Response&
   if (logIndex < log.size() && log[logIndex].url == url.Full()) log[logIndex].status = response.status;
 }
 
-void Simulator::Impl::AnswerWithFault(const FaultSpec& fault, const RequestUrl& url, Reply reply,
-                                      httplib::Response& response) {
+void Simulator::Impl::ServeWithUnaskedReply(const FaultSpec& fault, std::shared_ptr<const std::string> body,
+                                            const std::string& contentType, std::string unasked, bool close,
+                                            httplib::Response& response) {
+  // The server library writes whatever the provider gives, past the announced length too.
+  response.set_content_provider(
+      body->size(), contentType,
+      [this, body, pause = std::chrono::milliseconds(fault.pauseMs), unasked = std::move(unasked), close](
+          size_t offset, size_t, httplib::DataSink& sink) {
+        if (!sink.write(body->data() + offset, body->size() - offset)) return false;
+        if (!Pause(pause)) return false;
+        return sink.write(unasked.data(), unasked.size()) && !close;
+      });
+}
+
+void Simulator::Impl::AnswerWithFault(const FaultSpec& fault, const httplib::Request& request,
+                                      const RequestUrl& url, Reply reply, httplib::Response& response) {
   auto body = std::make_shared<const std::string>(std::move(reply.body));
   const size_t length = body->size();
   if (CarriesBody(fault.kind)) {
@@ -279,6 +362,28 @@ void Simulator::Impl::AnswerWithFault(const FaultSpec& fault, const RequestUrl& 
     }
     case FaultKind::EscapedMediaUrl:
       response.set_content(WithEscapedMediaUrl(*body), reply.contentType);
+      return;
+    case FaultKind::TabInStatusLine:
+      response.status = 302;
+      SendRawAndClose(request, RawReply("HTTP/1.1 302\tFound",
+                                        "Location: " + fault.location + "\r\nConnection: close\r\n", ""));
+      return;
+    case FaultKind::TwoLocations:
+      response.status = 302;
+      response.set_header("Location", fault.location);
+      response.set_header("Location", MovedElsewhere(url).Full());
+      response.set_content("", "text/html");
+      return;
+    case FaultKind::LateExtraReply:
+      ServeWithUnaskedReply(fault, body, reply.contentType, InjectedReply(), false, response);
+      return;
+    case FaultKind::Unasked408:
+      ServeWithUnaskedReply(fault, body, reply.contentType, Unasked408Reply(), true, response);
+      return;
+    case FaultKind::UpdateLink:
+      response.status = 200;
+      response.set_content("PB|" + std::to_string(kAnnouncedBuild) + "|" + fault.location + "\r\n",
+                           "text/plain");
       return;
   }
 }

@@ -61,16 +61,26 @@ enum class FaultKind {
   OversizedPage,      // 200, the right body followed by filler to 17 MiB, under its Content-Length
   EscapedMediaUrl,    // the right list page with one more post image, its URL holding terminal escape sequences
   OldestFirst,        // a list page as a service that lists the oldest post first would show it
+  // Replies that two readers may read differently, and connections that a reply can desynchronise:
+  TabInStatusLine,  // "HTTP/1.1 302<TAB>Found" with a Location of location, then the connection closes
+  TwoLocations,     // 302 with two Location headers: location first, then the same content on this host
+  LateExtraReply,   // the right reply, then pauseMs later on the same connection an unasked 200 whose body
+                    // (kInjectedMarker, the end-of-list image) would be taken for the next page
+  Unasked408,       // the right reply, then pauseMs later an unasked 408 Request Timeout, and the close
+  UpdateLink,       // the version text announcing build 9999 at location
 };
+
+// In the body of the reply that LateExtraReply sends unasked.
+inline constexpr const char* kInjectedMarker = "INJECTED-BY-THE-SERVICE";
 
 struct FaultSpec {
   std::string urlPart;  // applies to requests whose URL contains this
   FaultKind kind = FaultKind::Hang;
   int times = 1;           // the first so many matching requests; -1 for every one
   int retryAfter = 1;      // seconds, for Busy503
-  int pauseMs = 50;        // between the pieces of a slow body or a trickle
+  int pauseMs = 50;        // between the pieces of a slow body or a trickle; before an unasked reply
   int layers = 1;          // gzip layers of a bomb
-  std::string location{};  // where RedirectTo sends the client
+  std::string location{};  // where RedirectTo and the redirects sent, or the link UpdateLink announces
 };
 
 struct LoggedRequest {

@@ -10,31 +10,31 @@
 #include <string>
 #include <string_view>
 
+#include "net/followed_request.hpp"
+#include "net/low_speed_bound.hpp"
 #include "net/permitted_target.hpp"
-#include "net/reply_headers.hpp"
-#include "net/sliced_perform.hpp"
 #include "platform/files.hpp"
 
 namespace plimo {
 namespace {
 
-// How often a silent server is checked against the bound and the stop flag.
-constexpr std::chrono::milliseconds kLookInterval{50};
-
-class Transfer {
+class Transfer final : public ReplyReceiver {
  public:
   Transfer(const Text& localPath, const RunSettings& settings, const std::atomic<int32_t>& stopRequested,
            const TransferProgress& progress)
-      : localPath_(localPath), settings_(settings), stopRequested_(stopRequested), progress_(progress) {}
+      : localPath_(localPath),
+        settings_(settings),
+        stopRequested_(stopRequested),
+        progress_(progress),
+        lowSpeed_(settings) {}
 
-  TransferEnd Run(CURLM* connections, CURL* request);
+  TransferEnd Run(const InternetSession& session, const Text& requestUrl);
+
+  bool Answered(const ReplyHeaders& headers) override;
+  bool Body(const char* bytes, size_t size) override;
+  bool Look() override;
 
  private:
-  static size_t OnHeader(char* bytes, size_t size, size_t count, void* self);
-  static size_t OnBody(char* bytes, size_t size, size_t count, void* self);
-  static int OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
-
-  bool OpenFileForFinalReply();
   bool StopRequested() const { return stopRequested_.load() != 0; }
   // Writes the first count pending bytes; false (with end_ set) when the transfer must end.
   bool WritePiece(size_t count);
@@ -47,60 +47,49 @@ class Transfer {
   const std::atomic<int32_t>& stopRequested_;
   const TransferProgress& progress_;
 
-  CURL* request_ = nullptr;
   std::chrono::steady_clock::time_point start_;
-  ReplyHeaders headers_;
+  std::optional<uint64_t> contentLength_;
   bool answered_ = false;
   std::unique_ptr<PendingFile> file_;
   std::string pending_;
+  uint64_t arrived_ = 0;
   uint64_t received_ = 0;
   uint64_t largestFile_ = 0;
+  LowSpeedBound lowSpeed_;
   // Set by a callback that ends the transfer, so that the reason survives libcurl's own code.
   std::optional<TransferEnd> end_;
 };
 
-TransferEnd Transfer::Run(CURLM* connections, CURL* request) {
-  request_ = request;
-  curl_easy_setopt(request, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-  curl_easy_setopt(request, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(request, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-  curl_easy_setopt(request, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(request, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-  curl_easy_setopt(request, CURLOPT_XFERINFODATA, this);
-  curl_easy_setopt(request, CURLOPT_NOPROGRESS, 0L);
-  // The file is saved as served, so the Content-Length counts the bytes that are written.
-  curl_easy_setopt(request, CURLOPT_ACCEPT_ENCODING, nullptr);
-  curl_easy_setopt(request, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.fileDeadline.count()));
-
+TransferEnd Transfer::Run(const InternetSession& session, const Text& requestUrl) {
   progress_.requesting();
   start_ = std::chrono::steady_clock::now();
-  const auto result = static_cast<CURLcode>(PerformInSlices(connections, request, kLookInterval));
+  FollowedRequest request(session, settings_, *this);
+  // The file is saved as served, so the Content-Length counts the bytes that are written.
+  const RequestEnd end = request.Run(requestUrl, settings_.fileDeadline, false);
   if (end_) return *end_;
+  switch (end) {
+    case RequestEnd::Done:
+      break;
+    case RequestEnd::Refused:
+      return TransferEnd::Refused;
+    case RequestEnd::Ambiguous:
+    case RequestEnd::TooManyRedirects:
+      return TransferEnd::NoStatus;
+  }
+  const auto result = static_cast<CURLcode>(request.Result());
   if (result != CURLE_OK) return EndOfFailedRequest(result);
   return Finish();
 }
 
-size_t Transfer::OnHeader(char* bytes, size_t size, size_t count, void* self) {
-  Transfer& transfer = *static_cast<Transfer*>(self);
-  const bool finalComplete = transfer.headers_.Take(std::string_view(bytes, size * count));
-  if (const std::optional<std::string> location = transfer.headers_.FollowedLocation()) {
-    if (!IsPermittedRedirect(transfer.request_, *location)) {
-      transfer.end_ = TransferEnd::Refused;
-      return 0;
-    }
-  }
-  if (!finalComplete) return size * count;
-  transfer.answered_ = true;
-  return transfer.OpenFileForFinalReply() ? size * count : 0;
-}
-
-bool Transfer::OpenFileForFinalReply() {
+bool Transfer::Answered(const ReplyHeaders& headers) {
+  answered_ = true;
   // 401 and 407 count as failures too: an empty file in their place would be taken for the
   // picture by every later run, which skips files that are present.
-  if (headers_.Status() != 200) {
+  if (headers.Status() != 200) {
     end_ = TransferEnd::BadStatus;
     return false;
   }
+  contentLength_ = headers.ContentLength();
   file_ = PendingFile::Create(localPath_);
   if (!file_) {
     end_ = TransferEnd::CannotCreate;
@@ -108,34 +97,34 @@ bool Transfer::OpenFileForFinalReply() {
   }
   // A file that would leave the disk full is no more use than one cut short.
   largestFile_ = std::min(settings_.largestFileBytes, FreeSpaceBeside(localPath_).value_or(UINT64_MAX));
+  lowSpeed_.Start(std::chrono::steady_clock::now());
   progress_.receiving();
   return true;
 }
 
-size_t Transfer::OnBody(char* bytes, size_t size, size_t count, void* self) {
-  Transfer& transfer = *static_cast<Transfer*>(self);
-  if (!transfer.file_) {
-    transfer.end_ = TransferEnd::NoStatus;
-    return 0;
-  }
-  transfer.pending_.append(bytes, size * count);
-  while (transfer.pending_.size() >= kTransferPieceBytes)
-    if (!transfer.WritePiece(kTransferPieceBytes)) return 0;
-  return size * count;
+bool Transfer::Body(const char* bytes, size_t size) {
+  pending_.append(bytes, size);
+  arrived_ += size;
+  while (pending_.size() >= kTransferPieceBytes)
+    if (!WritePiece(kTransferPieceBytes)) return false;
+  return true;
 }
 
-int Transfer::OnProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  Transfer& transfer = *static_cast<Transfer*>(self);
-  if (transfer.StopRequested()) {
-    transfer.end_ = transfer.answered_ ? TransferEnd::StoppedOrReadFailed : TransferEnd::StoppedBeforeAnswer;
-    return 1;
+bool Transfer::Look() {
+  if (StopRequested()) {
+    end_ = answered_ ? TransferEnd::StoppedOrReadFailed : TransferEnd::StoppedBeforeAnswer;
+    return false;
   }
-  if (!transfer.answered_ &&
-      std::chrono::steady_clock::now() - transfer.start_ >= transfer.settings_.answerBound) {
-    transfer.end_ = TransferEnd::NoAnswer;
-    return 1;
+  const auto now = std::chrono::steady_clock::now();
+  if (!answered_ && now - start_ >= settings_.answerBound) {
+    end_ = TransferEnd::NoAnswer;
+    return false;
   }
-  return 0;
+  if (file_ && !lowSpeed_.Holds(now, arrived_)) {
+    end_ = TransferEnd::Overdue;
+    return false;
+  }
+  return true;
 }
 
 bool Transfer::WritePiece(size_t count) {
@@ -158,10 +147,9 @@ bool Transfer::WritePiece(size_t count) {
 }
 
 int Transfer::Percent() const {
-  const std::optional<uint64_t> length = headers_.ContentLength();
   // Without a length there is nothing to divide by: 0 % until the body is complete.
-  if (!length || *length == 0) return 0;
-  return static_cast<int>(static_cast<double>(received_) * 100.0 / static_cast<double>(*length));
+  if (!contentLength_ || *contentLength_ == 0) return 0;
+  return static_cast<int>(static_cast<double>(received_) * 100.0 / static_cast<double>(*contentLength_));
 }
 
 TransferEnd Transfer::Finish() {
@@ -171,8 +159,7 @@ TransferEnd Transfer::Finish() {
   // A present file is never fetched again, so an empty reply, far more often a fault of the moment
   // than an empty picture, is not kept: the next run asks again.
   if (received_ == 0) return TransferEnd::StoppedOrReadFailed;
-  const std::optional<uint64_t> length = headers_.ContentLength();
-  if (!length || *length == 0) progress_.piecePercent(100);
+  if (!contentLength_ || *contentLength_ == 0) progress_.piecePercent(100);
   return file_->Commit() ? TransferEnd::Complete : TransferEnd::CannotWrite;
 }
 
@@ -202,10 +189,7 @@ TransferEnd TransferFile(const InternetSession& session, const Text& requestUrl,
                          const RunSettings& settings, const std::atomic<int32_t>& stopRequested,
                          const TransferProgress& progress) {
   if (!IsPermittedTarget(requestUrl)) return TransferEnd::Refused;
-  InternetSession::Handle request = session.NewRequest(requestUrl, settings);
-  if (!request) return TransferEnd::NoConnection;
-  return Transfer(localPath, settings, stopRequested, progress)
-      .Run(session.ConnectionsOfThisThread(), request.get());
+  return Transfer(localPath, settings, stopRequested, progress).Run(session, requestUrl);
 }
 
 }  // namespace plimo

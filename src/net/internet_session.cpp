@@ -65,8 +65,9 @@ InternetSession::Handle InternetSession::NewRequest(const Text& url, const RunSe
   curl_easy_setopt(curl, CURLOPT_SHARE, shared_->share);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 20L);
+  // Redirects are followed by hand (FollowedRequest), on the one reading of the reply that judged them.
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  kept_->WatchSockets(curl);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, Cp949("Plimo 블로그 백업 프로그램").c_str());
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   // A proxy's tunnel reply is not the server's; only the server's replies reach the callers.
@@ -80,7 +81,6 @@ InternetSession::Handle InternetSession::NewRequest(const Text& url, const RunSe
   // Every address of the service is plain HTTP, and plain HTTP always takes the proxy of http_proxy:
   // an https request would go direct or through another proxy, at a host the reply chose.
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
   return handle;
 }
 

@@ -22,8 +22,8 @@ class InternetSession {
   InternetSession& operator=(const InternetSession&) = delete;
 
   // A new request handle that shares this session's cookies and DNS cache, speaks plain HTTP only, follows
-  // redirects, takes its proxy from the environment, sends the application title as its user agent, accepts
-  // compressed replies and gives up on a connection that never opens or a body that stalls.
+  // no redirect by itself, takes its proxy from the environment, sends the application title as its user
+  // agent, accepts compressed replies and gives up on a connection that never opens or a body that stalls.
   struct HandleCloser {
     void operator()(CURL* handle) const;
   };
@@ -31,7 +31,8 @@ class InternetSession {
   Handle NewRequest(const Text& url, const RunSettings& settings) const;
 
   // The stack that runs the calling thread's requests (PerformInSlices) over the connections its
-  // earlier requests left open; null when libcurl cannot make one.
+  // earlier requests left open, none of which anything arrived on unasked; null when libcurl cannot
+  // make one. Asked right before each request.
   CURLM* ConnectionsOfThisThread() const;
 
  private:

@@ -1,6 +1,9 @@
 #include "net/kept_connections.hpp"
 
 #include <curl/curl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -32,6 +35,24 @@ class ThreadEnd {
 
 thread_local ThreadEnd threadEnd;
 
+curl_socket_t OpenSocket(void* sockets, curlsocktype, curl_sockaddr* address) {
+  const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+  if (socket != CURL_SOCKET_BAD) static_cast<std::set<int>*>(sockets)->insert(socket);
+  return socket;
+}
+
+int CloseSocket(void* sockets, curl_socket_t socket) {
+  static_cast<std::set<int>*>(sockets)->erase(socket);
+  return ::close(socket);
+}
+
+// Whether any of the idle sockets is readable: bytes nobody asked for, the peer's close, an error.
+bool AnythingArrived(const std::set<int>& sockets) {
+  std::vector<pollfd> watched;
+  for (const int socket : sockets) watched.push_back({socket, POLLIN, 0});
+  return !watched.empty() && ::poll(watched.data(), watched.size(), 0) > 0;
+}
+
 }  // namespace
 
 void KeptConnections::StackCloser::operator()(CURLM* stack) const {
@@ -40,26 +61,45 @@ void KeptConnections::StackCloser::operator()(CURLM* stack) const {
 
 KeptConnections::~KeptConnections() = default;
 
-CURLM* KeptConnections::OfThisThread() {
+KeptConnections::OfOneThread& KeptConnections::ThisThreads() {
   const std::thread::id thread = std::this_thread::get_id();
   std::lock_guard lock(mutex_);
-  if (const auto kept = stacks_.find(thread); kept != stacks_.end()) return kept->second.get();
-  Stack stack(curl_multi_init());
-  if (!stack) return nullptr;
-  curl_multi_setopt(stack.get(), CURLMOPT_MAXCONNECTS, kConnectionsPerThread);
-  threadEnd.Add(weak_from_this());
-  return stacks_.emplace(thread, std::move(stack)).first->second.get();
+  std::unique_ptr<OfOneThread>& mine = threads_[thread];
+  if (!mine) {
+    mine = std::make_unique<OfOneThread>();
+    threadEnd.Add(weak_from_this());
+  }
+  return *mine;
+}
+
+CURLM* KeptConnections::OfThisThread() {
+  // Only this thread touches its own entry; the lock guards the map.
+  OfOneThread& mine = ThisThreads();
+  if (mine.stack && AnythingArrived(mine.sockets)) mine.stack.reset();
+  if (!mine.stack) {
+    mine.stack.reset(curl_multi_init());
+    if (mine.stack) curl_multi_setopt(mine.stack.get(), CURLMOPT_MAXCONNECTS, kConnectionsPerThread);
+  }
+  return mine.stack.get();
+}
+
+void KeptConnections::WatchSockets(CURL* request) {
+  std::set<int>* sockets = &ThisThreads().sockets;
+  curl_easy_setopt(request, CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+  curl_easy_setopt(request, CURLOPT_OPENSOCKETDATA, sockets);
+  curl_easy_setopt(request, CURLOPT_CLOSESOCKETFUNCTION, &CloseSocket);
+  curl_easy_setopt(request, CURLOPT_CLOSESOCKETDATA, sockets);
 }
 
 void KeptConnections::Forget(std::thread::id thread) {
   // Closing connections may take a while; other threads need not wait for it.
-  Stack closing;
+  std::unique_ptr<OfOneThread> closing;
   {
     std::lock_guard lock(mutex_);
-    const auto kept = stacks_.find(thread);
-    if (kept == stacks_.end()) return;
+    const auto kept = threads_.find(thread);
+    if (kept == threads_.end()) return;
     closing = std::move(kept->second);
-    stacks_.erase(kept);
+    threads_.erase(kept);
   }
 }
 

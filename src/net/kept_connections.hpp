@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unordered_map>
 
+typedef void CURL;
 typedef void CURLM;
 
 namespace plimo {
@@ -22,7 +24,14 @@ class KeptConnections : public std::enable_shared_from_this<KeptConnections> {
   KeptConnections& operator=(const KeptConnections&) = delete;
 
   // The calling thread's stack, made on its first request; null when libcurl cannot make one.
+  // Asked right before each request, while every connection it keeps is idle: when anything
+  // arrived on one of them unasked (bytes, the server's close, an error), all are closed and a new
+  // stack made. libcurl takes a connection with bytes waiting for a live one, and would read them
+  // as the answer to its next request.
   CURLM* OfThisThread();
+  // Lets the calling thread's stack know the sockets of the request's connections; the request
+  // runs on this thread.
+  void WatchSockets(CURL* request);
   // Closes the connections of a thread that has ended.
   void Forget(std::thread::id thread);
 
@@ -31,9 +40,16 @@ class KeptConnections : public std::enable_shared_from_this<KeptConnections> {
     void operator()(CURLM* stack) const;
   };
   using Stack = std::unique_ptr<CURLM, StackCloser>;
+  struct OfOneThread {
+    // Before the stack, whose cleanup closes them.
+    std::set<int> sockets;
+    Stack stack;
+  };
+
+  OfOneThread& ThisThreads();
 
   std::mutex mutex_;
-  std::unordered_map<std::thread::id, Stack> stacks_;
+  std::unordered_map<std::thread::id, std::unique_ptr<OfOneThread>> threads_;
 };
 
 }  // namespace plimo

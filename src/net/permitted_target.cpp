@@ -27,15 +27,21 @@ bool IsPermittedTarget(const Text& url) {
          IsPermitted(parsed.get());
 }
 
-bool IsPermittedRedirect(CURL* request, std::string_view location) {
+std::optional<Text> PermittedRedirectTarget(CURL* request, std::string_view location) {
   const char* current = nullptr;
-  if (curl_easy_getinfo(request, CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK || !current) return false;
+  if (curl_easy_getinfo(request, CURLINFO_EFFECTIVE_URL, &current) != CURLE_OK || !current) return std::nullopt;
   ParsedUrl parsed(curl_url());
-  // A relative Location is read against the current URL, as libcurl would follow it.
-  return parsed && curl_url_set(parsed.get(), CURLUPART_URL, current, 0) == CURLUE_OK &&
-         curl_url_set(parsed.get(), CURLUPART_URL, std::string(location).c_str(),
-                      CURLU_URLENCODE | CURLU_ALLOW_SPACE) == CURLUE_OK &&
-         IsPermitted(parsed.get());
+  // A relative Location is read against the current URL, as a browser would follow it.
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, current, 0) != CURLUE_OK ||
+      curl_url_set(parsed.get(), CURLUPART_URL, std::string(location).c_str(),
+                   CURLU_URLENCODE | CURLU_ALLOW_SPACE) != CURLUE_OK ||
+      !IsPermitted(parsed.get()))
+    return std::nullopt;
+  // The fragment is the browser's, never sent.
+  curl_url_set(parsed.get(), CURLUPART_FRAGMENT, nullptr, 0);
+  const CurlString whole = GetPart(parsed.get(), CURLUPART_URL);
+  if (!whole) return std::nullopt;
+  return Text(whole.get());
 }
 
 }  // namespace plimo

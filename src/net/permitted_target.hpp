@@ -3,6 +3,7 @@
 // through a scheme, of its choosing.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "text/text.hpp"
@@ -15,8 +16,8 @@ namespace plimo {
 // the service's or the update host.
 bool IsPermittedTarget(const Text& url);
 
-// Whether the Location value of a redirect, read against the URL the request is at now, leads to
-// a permitted target. Asked before libcurl follows it.
-bool IsPermittedRedirect(CURL* request, std::string_view location);
+// The Location value of a redirect read against the URL the request is at now, ready for the request
+// line, when it leads to a permitted target; nothing otherwise. libcurl follows no redirect itself.
+std::optional<Text> PermittedRedirectTarget(CURL* request, std::string_view location);
 
 }  // namespace plimo

@@ -1,33 +1,36 @@
 #include "net/reply_headers.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <limits>
 
 namespace plimo {
 namespace {
 
+bool IsBlank(char byte) {
+  return byte == ' ' || byte == '\t';
+}
+
+bool IsDigit(char byte) {
+  return byte >= '0' && byte <= '9';
+}
+
+std::string_view WithoutLineEnd(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
 std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-// The value of "Name: value" when the line carries that header.
-std::optional<std::string_view> HeaderValue(std::string_view line, std::string_view name) {
-  if (!StartsWithIgnoringCase(line, name) || line.size() <= name.size() || line[name.size()] != ':')
-    return std::nullopt;
-  return Trimmed(line.substr(name.size() + 1));
 }
 
 template <class Number>
@@ -38,53 +41,95 @@ std::optional<Number> WholeNumber(std::string_view text) {
   return value;
 }
 
+// "HTTP/d.d ddd", then the line's end or a space and a reason without control bytes but the tab.
+std::optional<long> StrictStatus(std::string_view line) {
+  constexpr std::string_view kVersion = "HTTP/";
+  if (line.size() < 12 || line.substr(0, kVersion.size()) != kVersion || !IsDigit(line[5]) || line[6] != '.' ||
+      !IsDigit(line[7]) || line[8] != ' ' || !IsDigit(line[9]) || !IsDigit(line[10]) || !IsDigit(line[11]))
+    return std::nullopt;
+  const std::string_view reason = line.substr(12);
+  if (!reason.empty() && reason.front() != ' ') return std::nullopt;
+  for (const char byte : reason)
+    if ((static_cast<unsigned char>(byte) < 0x20 && byte != '\t') || byte == 0x7F) return std::nullopt;
+  return (line[9] - '0') * 100 + (line[10] - '0') * 10 + (line[11] - '0');
+}
+
 }  // namespace
 
 bool ReplyHeaders::Take(std::string_view line) {
-  if (StartsWithIgnoringCase(line, "HTTP/")) {
+  line = WithoutLineEnd(line);
+  // libcurl's reading of a status line starts at "HTTP/" in any letter case.
+  if (line.size() >= 5 && EqualIgnoringCase(line.substr(0, 5), "HTTP/")) {
     StartReply(line);
     return false;
   }
-  if (finalComplete_) return false;
-  line = Trimmed(line);
-  if (line.empty()) {
-    // Informational replies come before the real one; a redirect with somewhere to go is followed.
-    const bool informational = status_ < 200;
-    const bool followed = status_ >= 300 && status_ < 400 && !location_.empty();
-    finalComplete_ = status_ != 0 && !informational && !followed;
-    redirectComplete_ = followed;
-    return finalComplete_;
+  // Trailers of a chunked body, or whatever follows the headers, change nothing.
+  if (complete_) return false;
+  if (!line.empty()) {
+    TakeHeader(line);
+    return false;
   }
-  if (std::optional<std::string_view> value = HeaderValue(line, "Location")) {
-    location_ = std::string(*value);
-  } else if (std::optional<std::string_view> length = HeaderValue(line, "Content-Length")) {
-    contentLength_ = WholeNumber<uint64_t>(*length);
-  } else if (std::optional<std::string_view> retry = HeaderValue(line, "Retry-After")) {
-    retryAfter_ = std::string(*retry);
+  if (status_ == 0) {
+    ambiguous_ = true;
+    return false;
   }
-  return false;
+  // Informational replies come before the real one, which starts with a status line of its own.
+  if (status_ < 200) return false;
+  if (chunked_ && (contentLength_ || lengthUnreadable_)) ambiguous_ = true;
+  complete_ = true;
+  return true;
 }
 
 void ReplyHeaders::StartReply(std::string_view statusLine) {
+  // An ambiguous informational reply makes the whole answer ambiguous.
+  const bool ambiguous = ambiguous_;
   *this = ReplyHeaders();
-  const std::string_view::size_type space = statusLine.find(' ');
-  if (space == std::string_view::npos) return;
-  std::string_view rest = statusLine.substr(space + 1);
-  status_ = WholeNumber<long>(Trimmed(rest.substr(0, rest.find(' ')))).value_or(0);
+  ambiguous_ = ambiguous;
+  const std::optional<long> status = StrictStatus(statusLine);
+  if (!status) {
+    ambiguous_ = true;
+    return;
+  }
+  status_ = *status;
 }
 
-std::optional<std::string> ReplyHeaders::FollowedLocation() const {
-  if (!redirectComplete_) return std::nullopt;
+void ReplyHeaders::TakeHeader(std::string_view line) {
+  if (status_ == 0 || IsBlank(line.front())) {
+    // Before a readable status line, or folded onto the line before it.
+    ambiguous_ = true;
+    return;
+  }
+  const std::string_view::size_type colon = line.find(':');
+  if (colon == std::string_view::npos) return;
+  const std::string_view name = line.substr(0, colon);
+  if (std::any_of(name.begin(), name.end(), IsBlank)) {
+    ambiguous_ = true;
+    return;
+  }
+  const std::string_view value = Trimmed(line.substr(colon + 1));
+  if (EqualIgnoringCase(name, "Location")) {
+    if (++locations_ > 1) ambiguous_ = true;
+    location_ = std::string(value);
+  } else if (EqualIgnoringCase(name, "Content-Length")) {
+    const std::optional<uint64_t> length = WholeNumber<uint64_t>(value);
+    if (!length || (contentLength_ && *contentLength_ != *length) || lengthUnreadable_) {
+      ambiguous_ = true;
+      lengthUnreadable_ = true;
+      contentLength_.reset();
+      return;
+    }
+    contentLength_ = length;
+  } else if (EqualIgnoringCase(name, "Transfer-Encoding")) {
+    chunked_ = true;
+  } else if (EqualIgnoringCase(name, "Retry-After")) {
+    retryAfter_ = std::string(value);
+  }
+}
+
+std::optional<std::string> ReplyHeaders::RedirectLocation() const {
+  if (!complete_ || ambiguous_ || status_ < 300 || status_ >= 400 || status_ == 304 || location_.empty())
+    return std::nullopt;
   return location_;
-}
-
-int ReplyHeaders::RetryAfterSeconds(std::time_t now) const {
-  if (!retryAfter_) return -1;
-  if (std::optional<long long> seconds = WholeNumber<long long>(*retryAfter_))
-    return static_cast<int>(std::clamp<long long>(*seconds, 0, std::numeric_limits<int>::max()));
-  const std::time_t when = curl_getdate(retryAfter_->c_str(), nullptr);
-  if (when == -1) return -1;
-  return static_cast<int>(std::clamp<long long>(when - now, 0, std::numeric_limits<int>::max()));
 }
 
 }  // namespace plimo

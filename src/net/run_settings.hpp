@@ -42,6 +42,11 @@ struct RunSettings {
   // A file at its size bound needs a little over 1 MB/s to arrive within the half hour; the
   // attachments of a blog are a thousandth of that size.
   Duration fileDeadline{30 * 60 * 1000};
+  // A media body that brings less than 30 KB in any 30 s from its answer on is dropped, so that a
+  // trickling service costs a run half a minute a file, not the half hour of the deadline. A real
+  // link, however poor, brings a picture at many times 1 KB/s.
+  uint64_t slowestFileBytesPerSecond{1024};
+  Duration slowFileWindow{30000};
 };
 
 }  // namespace plimo

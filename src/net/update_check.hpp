@@ -14,7 +14,8 @@ inline constexpr int kBuildNumber = 33;
 inline constexpr size_t kLargestVersionTextBytes = 4096;
 
 // The link to a newer build when the version text announces one, cut at its first line break
-// and only when it is an http:// or https:// URL without blanks or control bytes; nothing otherwise.
+// and only when it is an http:// or https:// URL to the update host or one of the service's hosts,
+// without user information or a port, blanks or control bytes; nothing otherwise.
 std::optional<Text> ReadUpdateLink(const Text& versionText);
 
 // Fetches the version text and returns ReadUpdateLink of it. Silent on every failure.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 
@@ -36,13 +37,48 @@ constexpr bool kMemoryIsMeaningful = true;
 #endif
 constexpr long kMemoryBoundKilobytes = 64 * 1024;
 
+// What a row checks beyond what every row does.
+struct Outcome {
+  const sim::Simulator& sim;
+  const std::filesystem::path& archive;
+  double seconds;
+};
+
 std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// Every saved page holds the posts the service lists there, every picture is one, and nothing
+// holds the reply the service sent unasked.
+void ExpectEachFileHoldsItsOwnReply(const Outcome& outcome) {
+  const std::vector<std::vector<sim::PostModel>> pages = outcome.sim.Pages("blogger");
+  for (size_t page = 0; page < pages.size(); ++page) {
+    const std::string saved = ReadFile(outcome.archive / ("P" + std::to_string(page + 1) + ".html"));
+    for (const sim::PostModel& post : pages[page])
+      EXPECT_NE(saved.find(post.logNo), std::string::npos) << "P" << page + 1 << ".html lacks " << post.logNo;
+  }
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(outcome.archive)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string bytes = ReadFile(entry.path());
+    EXPECT_EQ(bytes.find(sim::kInjectedMarker), std::string::npos) << entry.path();
+    const std::string extension = entry.path().extension().string();
+    if (extension == ".gif") {
+      EXPECT_EQ(bytes.substr(0, 4), "GIF8") << entry.path();
+      ++pictures;
+    } else if (extension == ".jpg") {
+      EXPECT_EQ(bytes.substr(0, 2), "\xFF\xD8") << entry.path();
+      ++pictures;
+    }
+  }
+  EXPECT_GT(pictures, 5);
 }
 
 TEST(HostileService, EveryAttackEndsBoundedAndReported) {
   ConnectionTrap trap;
+  const std::string outside = "http://127.0.0.1:" + std::to_string(trap.port()) + "/router/reboot";
+  const sim::NetworkSwitches kept{.keepAlive = true};
   const struct {
     const char* name;
     std::vector<FaultSpec> faults;
@@ -50,6 +86,9 @@ TEST(HostileService, EveryAttackEndsBoundedAndReported) {
     std::string said;          // a line the user reads; empty for none in particular
     std::string logged{};      // a part of 에러정보.txt; empty for no log at all
     std::string notInIndex{};  // what index.html must not say
+    sim::NetworkSwitches network = {};
+    bool offersUpdate = false;
+    std::function<void(const Outcome&)> check = nullptr;
   } cases[] = {
       {"gzip bomb on a list page", {{.urlPart = "currentPage=2", .kind = FaultKind::GzipBomb}}, 0, ""},
       {"two gzip layers on every comment list",
@@ -95,6 +134,67 @@ TEST(HostileService, EveryAttackEndsBoundedAndReported) {
        {{.urlPart = "currentPage=2", .kind = FaultKind::RepeatedFirstPage, .times = -1}},
        5,
        "2페이지가 앞 페이지와 같은 글을 다시 보여 주어 그 앞에서 백업을 마쳤습니다."},
+      {"tab in the status line of a list page's redirect",
+       {{.urlPart = "currentPage=2", .kind = FaultKind::TabInStatusLine, .location = outside}},
+       0,
+       ""},
+      {"tab in the status line of a picture's redirect",
+       {{.urlPart = "blogfiles", .kind = FaultKind::TabInStatusLine, .location = outside}},
+       6,
+       "",
+       "http://blogfiles"},
+      {"two Location headers on a list page, the first outside",
+       {{.urlPart = "currentPage=2", .kind = FaultKind::TwoLocations, .location = outside}},
+       0,
+       ""},
+      {"two Location headers on a picture, the first outside",
+       {{.urlPart = "blogfiles", .kind = FaultKind::TwoLocations, .location = outside}},
+       6,
+       "",
+       "http://blogfiles"},
+      // Each post image is followed by the pause that spares the service, so the unasked reply
+      // arrives while the connection idles.
+      {"a late extra reply after every post image on a kept connection",
+       {{.urlPart = "blogfiles", .kind = FaultKind::LateExtraReply, .times = -1, .pauseMs = 150}},
+       0,
+       "",
+       "",
+       "",
+       kept,
+       false,
+       ExpectEachFileHoldsItsOwnReply},
+      {"an unasked 408 after every post image on a kept connection",
+       {{.urlPart = "blogfiles", .kind = FaultKind::Unasked408, .times = -1, .pauseMs = 150}},
+       0,
+       "",
+       "",
+       "",
+       kept,
+       false,
+       ExpectEachFileHoldsItsOwnReply},
+      {"a picture trickling two bytes a second",
+       {{.urlPart = "blogfiles", .kind = FaultKind::Trickle, .pauseMs = 1000}},
+       6,
+       "",
+       "http://blogfiles",
+       "",
+       {},
+       false,
+       [](const Outcome& outcome) { EXPECT_LT(outcome.seconds, 120) << "one low-speed window, not the deadline"; }},
+      {"update link with user information",
+       {{.urlPart = "version.txt",
+         .kind = FaultKind::UpdateLink,
+         .location = "https://blog.plimo.kr@evil.example/PlimoBackupSetup.exe"}},
+       0,
+       ""},
+      {"update link to the update host",
+       {{.urlPart = "version.txt", .kind = FaultKind::UpdateLink, .location = "http://www.quelm.kr/new"}},
+       0,
+       "이 프로그램의 새 버전이 있습니다: http://www.quelm.kr/new",
+       "",
+       "",
+       {},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,6 +210,7 @@ TEST(HostileService, EveryAttackEndsBoundedAndReported) {
                   .imagesPerPost = 1,
                   .attachmentsPerPost = 0}});
     for (const FaultSpec& fault : c.faults) sim.AddFault(fault);
+    sim.SetNetwork(c.network);
     const std::string proxy = sim.Start();
     test::TempFolder folder;
     test::TempFolder reportFolder;
@@ -135,7 +236,6 @@ TEST(HostileService, EveryAttackEndsBoundedAndReported) {
       EXPECT_NE(child.standardError().find(c.said), std::string::npos) << child.standardError();
     }
     EXPECT_EQ(child.standardError().find('\x1b'), std::string::npos) << "an escape reached the terminal";
-    EXPECT_EQ(child.standardError().find("새 버전"), std::string::npos) << child.standardError();
     EXPECT_EQ(child.standardError().find("도중에 끊겼습니다"), std::string::npos) << child.standardError();
 
     const std::filesystem::path archive = folder.native() / "블로그백업";
@@ -150,6 +250,10 @@ TEST(HostileService, EveryAttackEndsBoundedAndReported) {
       EXPECT_NE(index.find("동안..."), std::string::npos) << index;
       EXPECT_EQ(index.find(c.notInIndex), std::string::npos) << index;
     }
+    if (!c.offersUpdate) {
+      EXPECT_EQ(child.standardError().find("새 버전"), std::string::npos) << child.standardError();
+    }
+    if (c.check) c.check({sim, folder.native() / "블로그백업", seconds});
 
     for (const auto& entry : std::filesystem::directory_iterator(folder.native()))
       EXPECT_EQ(entry.path().filename(), "블로그백업") << "written outside the archive";

@@ -18,6 +18,7 @@
 #include "platform/codepage.hpp"
 #include "support/book_file.hpp"
 #include "support/run_command.hpp"
+#include "sim/request_url.hpp"
 #include "tested_program.hpp"
 
 namespace plimo::test {
@@ -203,6 +204,8 @@ TEST_P(EitherProgram, MissingFilesAreLoggedCountedAndEndTheRunWithStatusSix) {
   const std::string trapHost = "127.0.0.1:" + std::to_string(trap.port());
   Serve();
   const std::string image = sim.Pages("blogger").front().front().imageUrls.front();
+  const size_t path = image.find('/', std::string_view("http://").size());
+  const std::string movedImage = image.substr(0, path) + std::string(sim::kMovedPrefix) + image.substr(path);
   const struct {
     const char* name;
     sim::FaultSpec fault;
@@ -219,6 +222,10 @@ TEST_P(EitherProgram, MissingFilesAreLoggedCountedAndEndTheRunWithStatusSix) {
         .kind = FaultKind::RedirectTo,
         .times = -1,
         .location = "http://" + trapHost + "/x.jpg"}},
+      // Both lead to the picture itself: only the reading of the reply refuses it. (A tab in the
+      // status line is the Linux table's: Wine shows WinINet the status line rebuilt.)
+      {"redirect with two Location headers",
+       {.urlPart = image, .kind = FaultKind::TwoLocations, .times = -1, .location = movedImage}},
   };
   const std::string sentence =
       "파일 1개를 저장하지 못했습니다. 에러정보.txt에서 목록을 확인한 뒤 다시 백업하세요.";

@@ -12,6 +12,7 @@
 #include "net/run_settings.hpp"
 #include "net/service.hpp"
 #include "sim/simulator.hpp"
+#include "support/golden_file.hpp"
 #include "support/local_server.hpp"
 #include "support/sim_backup.hpp"
 #include "support/temp_folder.hpp"
@@ -142,6 +143,70 @@ TEST_F(KeptConnections, AReplyBrokenOffOrRefusedLeavesNoConnectionForTheNextRequ
     EXPECT_EQ(connections[0], connections[1]) << "the faulty reply came on the kept connection";
     EXPECT_NE(connections[1], connections[2]);
   }
+}
+
+// A reply that the server sends unasked while the connection idles is never taken for the answer to
+// the next request: the connection it came on is not used again.
+TEST_F(KeptConnections, AReplyArrivingUnaskedOnAnIdleConnectionIsNeverTakenForTheNextAnswer) {
+  Serve(KeptAlive(100));
+  const sim::PostModel post = sim_.Pages("blogger")[0][0];
+  struct Case {
+    const char* name;
+    sim::FaultKind kind;
+  };
+  for (const Case& c : {Case{"late extra reply", sim::FaultKind::LateExtraReply},
+                        Case{"unasked 408", sim::FaultKind::Unasked408}}) {
+    SCOPED_TRACE(c.name);
+    sim_.ClearRequests();
+    sim_.AddFault({.urlPart = "currentPage=1", .kind = c.kind, .pauseMs = 100});
+    EXPECT_EQ(ListPage(1, settings_), NormaliseLineEnds(sim_.Body(ListPageUrl("blogger", 1))));
+    // The unasked reply arrives while the connection idles.
+    std::this_thread::sleep_for(400ms);
+    FetchReply reply;
+    EXPECT_EQ(FetchPage(session_, ListPageUrl("blogger", 2), settings_, &reply),
+              NormaliseLineEnds(sim_.Body(ListPageUrl("blogger", 2))));
+    EXPECT_EQ(reply.status, 200);
+    sim_.AddFault({.urlPart = "currentPage=3", .kind = c.kind, .pauseMs = 100});
+    EXPECT_FALSE(ListPage(3, settings_).empty());
+    std::this_thread::sleep_for(400ms);
+    const std::string name = std::to_string(++downloads_);
+    const TransferProgress quiet{[] {}, [] {}, [](int) {}};
+    ASSERT_EQ(TransferFile(session_, post.imageUrls[0], folder_.program() + "\\" + name, settings_, stop_, quiet),
+              TransferEnd::Complete);
+    EXPECT_EQ(test::ReadAll(folder_.native() / name), sim_.Body(post.imageUrls[0]));
+    const std::vector<int> connections = Connections();
+    ASSERT_EQ(connections.size(), 4u);
+    EXPECT_NE(connections[0], connections[1]);
+    EXPECT_NE(connections[2], connections[3]);
+  }
+}
+
+// A 408 that the server sent as the request went out, on a connection kept from before, is no answer
+// to it: the request is sent once more on a new connection.
+TEST_F(KeptConnections, AnUnasked408OnAKeptConnectionSendsTheRequestOnceMoreOnANewOne) {
+  Serve(KeptAlive(100));
+  const sim::PostModel post = sim_.Pages("blogger")[0][0];
+  sim_.ClearRequests();
+  // The 408 comes after the next request has gone out.
+  sim_.AddFault({.urlPart = "currentPage=1", .kind = sim::FaultKind::Unasked408, .pauseMs = 300});
+  EXPECT_FALSE(ListPage(1, settings_).empty());
+  FetchReply reply;
+  EXPECT_EQ(FetchPage(session_, ListPageUrl("blogger", 2), settings_, &reply),
+            NormaliseLineEnds(sim_.Body(ListPageUrl("blogger", 2))));
+  EXPECT_EQ(reply.status, 200);
+
+  sim_.AddFault({.urlPart = "currentPage=3", .kind = sim::FaultKind::Unasked408, .pauseMs = 300});
+  EXPECT_FALSE(ListPage(3, settings_).empty());
+  const std::string name = std::to_string(++downloads_);
+  const TransferProgress quiet{[] {}, [] {}, [](int) {}};
+  ASSERT_EQ(TransferFile(session_, post.imageUrls[0], folder_.program() + "\\" + name, settings_, stop_, quiet),
+            TransferEnd::Complete);
+  EXPECT_EQ(test::ReadAll(folder_.native() / name), sim_.Body(post.imageUrls[0]));
+  // The requests the 408 fell on never reached the server's handler; each came again on a new connection.
+  const std::vector<int> connections = Connections();
+  ASSERT_EQ(connections.size(), 4u);
+  EXPECT_NE(connections[0], connections[1]);
+  EXPECT_NE(connections[2], connections[3]);
 }
 
 TEST_F(KeptConnections, EachThreadKeepsItsOwn) {

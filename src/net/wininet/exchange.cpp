@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "net/reply_headers.hpp"
 #include "net/wininet/redirect_target.hpp"
 #include "net/wininet/url_parts.hpp"
 
@@ -19,6 +20,7 @@ namespace {
 
 // Libcurl's limit on redirects, which the Linux build keeps.
 constexpr int kMostRedirects = 20;
+constexpr long kRequestTimeout = 408;
 
 template <class Number>
 std::optional<Number> WholeNumber(std::string_view text) {
@@ -63,6 +65,29 @@ bool IsRedirect(long status) {
   return status >= 300 && status < 400 && status != 304;
 }
 
+// The reply as the libcurl side reads it, from the raw header block as it arrived, and WinINet's own
+// index of repeated headers: a second Location, or a status the two readings differ on, makes the
+// reply ambiguous.
+bool IsAmbiguous(HINTERNET request, long status) {
+  const std::optional<std::string> raw = HeaderText(request, HTTP_QUERY_RAW_HEADERS_CRLF);
+  if (!raw) return true;
+  ReplyHeaders headers;
+  std::string_view rest = *raw;
+  while (!rest.empty()) {
+    const std::string_view::size_type end = rest.find('\n');
+    headers.Take(rest.substr(0, end == std::string_view::npos ? rest.size() : end + 1));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  // WinINet may leave the empty line that ends the block out.
+  if (!headers.Complete()) headers.Take("\r\n");
+  char location[16];
+  DWORD length = sizeof location;
+  DWORD second = 1;
+  const bool twoLocations = ::HttpQueryInfoA(request, HTTP_QUERY_LOCATION, location, &length, &second) ||
+                            ::GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+  return headers.Ambiguous() || headers.Status() != status || twoLocations;
+}
+
 // WinINet under Wine reports a receive bound that ran out while sending as a broken connection;
 // the time taken tells the two apart.
 ExchangeEnd SendFailure(DWORD error, std::chrono::steady_clock::duration waited,
@@ -93,6 +118,7 @@ ExchangeEnd SendOnce(const InternetSession& session, const Text& url, const RunS
   if (!::HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &length, nullptr))
     return ExchangeEnd::NoStatus;
   exchange.status = static_cast<long>(status);
+  if (IsAmbiguous(request, exchange.status)) return ExchangeEnd::Ambiguous;
   exchange.contentLength.reset();
   if (const std::optional<std::string> contentLength = HeaderText(request, HTTP_QUERY_CONTENT_LENGTH))
     exchange.contentLength = WholeNumber<uint64_t>(*contentLength);
@@ -106,6 +132,7 @@ Exchange Send(const InternetSession& session, const Text& url, const RunSettings
               std::chrono::milliseconds answerBound, const std::atomic<int32_t>* stopRequested) {
   Exchange exchange;
   Text current = url;
+  bool askedAgain = false;
   for (int hop = 0;; ++hop) {
     if (Stopped(stopRequested)) {
       exchange.end = ExchangeEnd::Stopped;
@@ -116,6 +143,12 @@ Exchange Send(const InternetSession& session, const Text& url, const RunSettings
     if (Stopped(stopRequested)) {
       exchange.end = ExchangeEnd::Stopped;
       return exchange;
+    }
+    if (exchange.status == kRequestTimeout && !askedAgain) {
+      askedAgain = true;
+      --hop;
+      LetGo(exchange);
+      continue;
     }
     const std::optional<std::string> location =
         IsRedirect(exchange.status) ? HeaderText(exchange.request.get(), HTTP_QUERY_LOCATION) : std::nullopt;
@@ -152,6 +185,11 @@ void LetGo(Exchange& exchange) {
 PieceEnd ReadPiece(const Exchange& exchange, char* buffer, size_t size, std::chrono::milliseconds bound,
                    size_t& read) {
   SetTimeout(exchange.request.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, bound);
+  // A read waits for the whole piece under some WinINets; what has arrived is read instead, so that
+  // a trickle is judged as it comes.
+  DWORD available = 0;
+  if (!::InternetQueryDataAvailable(exchange.request.get(), &available, 0, 0)) return PieceEnd::Failed;
+  if (available > 0) size = std::min<size_t>(size, available);
   DWORD got = 0;
   if (!::InternetReadFile(exchange.request.get(), buffer, static_cast<DWORD>(size), &got))
     return PieceEnd::Failed;

@@ -18,6 +18,7 @@ enum class ExchangeEnd {
   NoConnection,  // no connection, or the request never went out
   NoAnswer,      // no answer within the bound
   NoStatus,      // what came back was no readable reply
+  Ambiguous,     // a reply that two readers could read differently
   Refused,       // a redirect to somewhere other than the service
   TooManyRedirects,
   Stopped,
@@ -33,7 +34,10 @@ struct Exchange {
 
 // url is a permitted target, ready for the request line. Under Wine a blocked call cannot be
 // broken off from outside, so the stop flag is looked at between the calls, and the bound set on
-// each wait is what ends a silent server.
+// each wait is what ends a silent server. Each reply's raw header block is read by ReplyHeaders as
+// well, so that a reply the libcurl side would refuse as ambiguous is refused here too. A 408 is
+// asked again once: a server sends it unasked on a kept connection as the request goes out, and
+// closes that connection.
 Exchange Send(const InternetSession& session, const Text& url, const RunSettings& settings,
               std::chrono::milliseconds answerBound, const std::atomic<int32_t>* stopRequested);
 
@@ -44,7 +48,8 @@ void LetGo(Exchange& exchange);
 
 enum class PieceEnd { Piece, BodyEnd, Failed };
 
-// Reads the next piece of the body, waiting no longer than the bound.
+// Reads the next piece of the body, waiting no longer than the bound for bytes to arrive; returns
+// with what has arrived rather than waiting for the whole piece.
 PieceEnd ReadPiece(const Exchange& exchange, char* buffer, size_t size, std::chrono::milliseconds bound,
                    size_t& read);
 

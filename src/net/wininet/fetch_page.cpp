@@ -20,6 +20,9 @@ FetchFailure FailureOf(wininet::ExchangeEnd end, long status) {
       return FetchFailure::None;
     case wininet::ExchangeEnd::NoAnswer:
       return FetchFailure::NoAnswer;
+    // A reply came, but none that could be taken.
+    case wininet::ExchangeEnd::Ambiguous:
+      return FetchFailure::BrokenOff;
     default:
       return status != 0 ? FetchFailure::BrokenOff : FetchFailure::NoConnection;
   }

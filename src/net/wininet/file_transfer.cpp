@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "net/low_speed_bound.hpp"
 #include "net/permitted_target.hpp"
 #include "net/wininet/exchange.hpp"
 #include "platform/files.hpp"
@@ -25,6 +26,8 @@ TransferEnd EndWithoutReply(wininet::ExchangeEnd end) {
       return TransferEnd::Refused;
     case wininet::ExchangeEnd::Stopped:
       return TransferEnd::StoppedBeforeAnswer;
+    case wininet::ExchangeEnd::Ambiguous:
+      return TransferEnd::NoStatus;
     default:
       return TransferEnd::NoStatus;
   }
@@ -44,11 +47,15 @@ TransferEnd ReceiveBody(const wininet::Exchange& exchange, PendingFile& file, ui
                         const std::atomic<int32_t>& stopRequested, const TransferProgress& progress) {
   std::array<char, kTransferPieceBytes> piece;
   uint64_t received = 0;
+  LowSpeedBound lowSpeed(settings);
+  lowSpeed.Start(Clock::now());
   for (;;) {
     if (stopRequested.load() != 0) return TransferEnd::StoppedOrReadFailed;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(settings.fileDeadline - (Clock::now() - start));
-    if (left.count() <= 0) return TransferEnd::Overdue;
+    const Clock::time_point now = Clock::now();
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(settings.fileDeadline - (now - start));
+    if (left.count() <= 0 || !lowSpeed.Holds(now, received)) return TransferEnd::Overdue;
+    // Each read returns with what has arrived, so a trickle is judged as it comes; a silent server
+    // is the stall bound's.
     size_t read = 0;
     switch (
         wininet::ReadPiece(exchange, piece.data(), piece.size(), std::min(left, settings.stallBound), read)) {
