@@ -2,6 +2,7 @@
 
 #include "index/book_documents.hpp"
 #include "index/book_xhtml.hpp"
+#include "index/post_parts.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
@@ -58,13 +59,17 @@ std::string ChapterName(int page) {
   return "P" + std::to_string(page) + ".xhtml";
 }
 
-Chapter WriteChapter(int page, const std::vector<PostParts>& posts, const Text& archiveRoot,
+Chapter WriteChapter(int page, const std::vector<PostBlock>& blocks, const Text& archiveRoot,
                      BookImages& images) {
   Chapter chapter;
   const std::string heading = std::to_string(page) + " 페이지";
   std::string body = "<section id=\"page-" + std::to_string(page) +
                      "\" epub:type=\"chapter\"><h1 class=\"page\">" + heading + "</h1>\n";
-  for (const PostParts& post : posts) {
+  for (const PostBlock& block : blocks) {
+    const HtmlDocument parsedBlock = ParsePostBlock(block);
+    const std::optional<PostParts> parts = ReadPostParts(block, parsedBlock);
+    if (!parts) continue;
+    const PostParts& post = *parts;
     std::string postBody;
     AppendXhtml(post.container, {"", images, post.shownApart}, postBody);
     body += "<article class=\"post\" id=\"" + PostId(page, post.anchor) + "\"><h2>" + XmlEscaped(post.title) +

@@ -6,8 +6,8 @@
 
 namespace plimo {
 
-bool WriteBlogBook(const BlogBookSource&) {
-  return true;
+BlogBookResult WriteBlogBook(const BlogBookSource&) {
+  return {.written = true};
 }
 
 bool AppendContentsLink(const Text&) {
