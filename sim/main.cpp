@@ -36,6 +36,7 @@ const std::map<std::string, FaultKind> kFaultNames = {
     {"maintenance", FaultKind::MaintenancePage},
     {"repeat", FaultKind::RepeatedFirstPage},
     {"redirect-to", FaultKind::RedirectTo},
+    {"broken-picture", FaultKind::BrokenPicture},
 };
 
 // "kind:url-part[:times]", times -1 for every matching request; "redirect-to:url-part:times:location"

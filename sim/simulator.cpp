@@ -14,6 +14,7 @@
 #include "sim/connection_threads.hpp"
 #include "sim/fault_table.hpp"
 #include "sim/hostile_bodies.hpp"
+#include "sim/hostile_markup.hpp"
 #include "sim/hosts.hpp"
 #include "sim/request_url.hpp"
 #include "sim/service.hpp"
@@ -32,7 +33,8 @@ constexpr size_t kTrickleBytes = 2;
 bool CarriesBody(FaultKind kind) {
   return kind == FaultKind::NoContentLength || kind == FaultKind::SlowBody ||
          kind == FaultKind::CloseMidBody || kind == FaultKind::Trickle ||
-         kind == FaultKind::RepeatedFirstPage;
+         kind == FaultKind::RepeatedFirstPage || kind == FaultKind::HostileTitle ||
+         kind == FaultKind::HostileBody || kind == FaultKind::BrokenPicture;
 }
 
 // Every connection runs on a thread of its own (ConnectionThreads), so what the thread keeps is what
@@ -252,6 +254,15 @@ void Simulator::Impl::AnswerWithFault(const FaultSpec& fault, const RequestUrl& 
     }
     case FaultKind::RepeatedFirstPage:
       response.set_content(*body, reply.contentType);
+      return;
+    case FaultKind::HostileTitle:
+      response.set_content(WithMarkupInTitles(*body, fault.markup), reply.contentType);
+      return;
+    case FaultKind::HostileBody:
+      response.set_content(WithMarkupInBodies(*body, fault.markup), reply.contentType);
+      return;
+    case FaultKind::BrokenPicture:
+      response.set_content(BrokenPicture(*body), reply.contentType);
       return;
   }
 }

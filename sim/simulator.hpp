@@ -55,6 +55,9 @@ enum class FaultKind {
   EscapeSequences,    // the version text "PB|9999|http://x/" followed by terminal escape sequences
   MaintenancePage,    // 200, a 600-byte notice without posts and without the end-of-list marker
   RepeatedFirstPage,  // a list page answered with list page 1 of the same blog
+  HostileTitle,       // the right page with markup (UTF-8) put at the start of its first post's title
+  HostileBody,        // the right page with markup (UTF-8) put at the start of its first post's body
+  BrokenPicture,      // the right picture's first bytes, then garbage to its full length
 };
 
 struct FaultSpec {
@@ -65,6 +68,7 @@ struct FaultSpec {
   int pauseMs = 50;        // between the pieces of a slow body or a trickle
   int layers = 1;          // gzip layers of a bomb
   std::string location{};  // where RedirectTo sends the client
+  std::string markup{};    // what HostileTitle and HostileBody put in
 };
 
 struct LoggedRequest {

@@ -90,7 +90,7 @@ BlogBookResult WriteBlogBook(const BlogBookSource& source) {
                book->AddDocument("EPUB/title.xhtml", TitlePage(title, FormatStatistics(source.vars))) &&
                book->AddDocument("EPUB/book.css", kBookStyleSheet);
   for (const BookImage& image : images.images())
-    added = added && book->AddFile("EPUB/" + image.name, image.archivePath);
+    added = added && book->AddFile("EPUB/" + image.name, image.archivePath, image.size);
   const bool bookWritten = added && book->Close();
   const bool contentsWritten =
       WriteContentsPage(source.backupDir, source.blogTitle, source.posts, written.searchTexts);

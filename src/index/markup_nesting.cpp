@@ -8,8 +8,6 @@ namespace {
 // Deeper than this the elements are only counted, so that a page of nothing but start tags costs no
 // more memory than its depth; no page that a person wrote comes near it.
 constexpr size_t kDeepestNamed = 4096;
-// An end tag closes the nearest open element of its name within this many; beyond, it is stray.
-constexpr size_t kEndTagReach = 256;
 
 constexpr uint32_t NameHash(std::string_view lowercaseName) {
   uint32_t hash = 2166136261u;
@@ -100,15 +98,17 @@ bool TagNesting::Next(std::string_view text, size_t& at, size_t to, TagStep& ste
     const size_t open = text.find('<', at);
     if (open == std::string_view::npos || open + 1 >= to) break;
     at = open + 1;
-    step = TagStep{open, open, false};
+    step = TagStep{open, open, false, false};
     if (text.substr(open, 4) == "<!--") {
       const size_t close = text.substr(0, to).find("-->", open + 4);
-      step.end = at = close == std::string_view::npos ? to : close + 3;
+      step.unclosed = close == std::string_view::npos;
+      step.end = at = step.unclosed ? to : close + 3;
       return true;
     }
     if (text[at] == '!' || text[at] == '?') {
       const size_t close = text.substr(0, to).find('>', at);
-      step.end = at = close == std::string_view::npos ? to : close + 1;
+      step.unclosed = close == std::string_view::npos;
+      step.end = at = step.unclosed ? to : close + 1;
       return true;
     }
     const bool closing = text[at] == '/';
@@ -119,13 +119,15 @@ bool TagNesting::Next(std::string_view text, size_t& at, size_t to, TagStep& ste
     for (; nameEnd < to && IsNameByte(text[nameEnd]); ++nameEnd) lowercaseName += Lower(text[nameEnd]);
     const uint32_t name = NameHash(lowercaseName);
     step.end = at = TagEnd(text, nameEnd, to);
+    step.unclosed = step.end == to && text[to - 1] != '>';
     const bool selfClosed = step.end - open >= 2 && text.substr(step.end - 2, 2) == "/>";
     if (OneOf(name, kFrame)) return true;
     if (closing) {
       Close(name, step);
     } else if (OneOf(name, kRawText)) {
       const size_t endTag = FindCaseless(text, at, to, "</" + lowercaseName);
-      step.end = at = endTag == std::string_view::npos ? to : TagEnd(text, endTag + 2, to);
+      step.unclosed = endTag == std::string_view::npos;
+      step.end = at = step.unclosed ? to : TagEnd(text, endTag + 2, to);
     } else if (!OneOf(name, kVoid) && !selfClosed) {
       Open(name, step);
     }
@@ -138,8 +140,8 @@ bool TagNesting::Next(std::string_view text, size_t& at, size_t to, TagStep& ste
 void TagNesting::Open(uint32_t name, TagStep& step) {
   if (untracked_ == 0 && !open_.empty() && ClosesOpen(name, open_.back().name)) {
     const uint32_t closed = open_.back().name;
-    open_.pop_back();
-    if (closed != kRow && name == kRow && !open_.empty() && open_.back().name == kRow) open_.pop_back();
+    Pop();
+    if (closed != kRow && name == kRow && !open_.empty() && open_.back().name == kRow) Pop();
   }
   const bool beyond = depth() + 1 > depthBound_;
   step.beyondBound = beyond;
@@ -147,6 +149,12 @@ void TagNesting::Open(uint32_t name, TagStep& step) {
     ++untracked_;
   else
     open_.push_back({name, beyond});
+  if (untracked_ == 0) ++openByName_[name];
+}
+
+void TagNesting::Pop() {
+  --openByName_[open_.back().name];
+  open_.pop_back();
 }
 
 void TagNesting::Close(uint32_t name, TagStep& step) {
@@ -155,14 +163,11 @@ void TagNesting::Close(uint32_t name, TagStep& step) {
     --untracked_;
     return;
   }
-  const size_t reach = std::min(open_.size(), kEndTagReach);
-  for (size_t back = 1; back <= reach; ++back) {
-    const OpenElement& element = open_[open_.size() - back];
-    if (element.name != name) continue;
-    step.beyondBound = element.beyondBound;
-    open_.resize(open_.size() - back);
-    return;
-  }
+  const auto open = openByName_.find(name);
+  if (open == openByName_.end() || open->second == 0) return;
+  while (open_.back().name != name) Pop();
+  step.beyondBound = open_.back().beyondBound;
+  Pop();
 }
 
 std::string WithNestingBound(std::string html, int depthBound) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plimo {
@@ -15,6 +16,8 @@ struct TagStep {
   size_t end = 0;    // one past it
   // A start tag that opens an element past the depth bound, or the end tag of such an element.
   bool beyondBound = false;
+  // A comment, script or tag that the range ended before it was closed.
+  bool unclosed = false;
 };
 
 class TagNesting {
@@ -36,9 +39,11 @@ class TagNesting {
   };
   void Open(uint32_t name, TagStep& step);
   void Close(uint32_t name, TagStep& step);
+  void Pop();
 
   int depthBound_;
   std::vector<OpenElement> open_;
+  std::unordered_map<uint32_t, int> openByName_;  // so that a stray end tag is known as such at once
   int untracked_ = 0;  // open past the deepest that is kept by name
 };
 

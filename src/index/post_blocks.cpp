@@ -158,6 +158,8 @@ std::vector<PostBlock> CutIntoPostBlocks(const Text& savedPage) {
     for (int before = nesting.depth(); nesting.Next(savedPage, at, bounds[stretch + 1], step);
          before = nesting.depth()) {
       if (beforeATitle && step.begin >= earliest && before <= level) start = step.begin;
+      // Markup left open up to the title would swallow the post if its block began before it.
+      if (step.unclosed) start.reset();
       if (!beforeATitle && !ended && step.begin >= marks.back().titleEnd && nesting.depth() <= level) {
         lastEnd = step.end;
         ended = true;

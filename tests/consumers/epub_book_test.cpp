@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run_command.hpp"
+#include "support/run_command.hpp"
 #include "support/sim_backup.hpp"
 
 namespace plimo {

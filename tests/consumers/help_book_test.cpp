@@ -13,7 +13,7 @@
 #include "job/backup_job.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
-#include "run_command.hpp"
+#include "support/run_command.hpp"
 #include "support/recording_view.hpp"
 #include "support/sim_backup.hpp"
 #include "support/temp_folder.hpp"

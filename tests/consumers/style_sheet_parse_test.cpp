@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "index/style_sheet.hpp"
-#include "run_command.hpp"
+#include "support/run_command.hpp"
 #include "support/temp_folder.hpp"
 
 namespace plimo {
