@@ -7,7 +7,9 @@
 namespace plimo {
 
 BlogBookResult WriteBlogBook(const BlogBookSource&) {
-  return {.written = true};
+  BlogBookResult result;
+  result.written = true;
+  return result;
 }
 
 bool AppendContentsLink(const Text&) {
