@@ -147,7 +147,28 @@ class Writer {
     // A picture's address written as the element's text is shown by the page's script as the picture.
     if (!preformatted && StartsWith(trimmed, "images/") && trimmed.find(' ') == std::string::npos)
       if (const auto picture = source_.images.Add(trimmed, source_.pageFolder)) return Picture(*picture, "");
-    xhtml_ += XmlEscaped(text);
+    AppendTextInPieces(XmlEscaped(text));
+  }
+
+  // Readers that parse with libxml2's default bounds stop at a text run over 10 MB and lose the rest
+  // of the page: a longer run is written in pieces, each in an element of its own.
+  void AppendTextInPieces(const std::string& escaped) {
+    constexpr size_t kLongestRun = 1u << 20;
+    if (escaped.size() <= kLongestRun) {
+      xhtml_ += escaped;
+      return;
+    }
+    for (size_t at = 0; at < escaped.size();) {
+      size_t end = std::min(at + kLongestRun, escaped.size());
+      while (end < escaped.size() && end > at + 1 && (static_cast<unsigned char>(escaped[end]) & 0xC0) == 0x80)
+        --end;
+      const size_t entity = escaped.rfind('&', end - 1);
+      if (end < escaped.size() && entity != std::string::npos && entity > at &&
+          escaped.find(';', entity) >= end)
+        end = entity;
+      xhtml_ += "<span>" + escaped.substr(at, end - at) + "</span>";
+      at = end;
+    }
   }
 
   void Element(const xmlNode* element, bool preformatted) {

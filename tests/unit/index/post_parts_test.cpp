@@ -168,6 +168,28 @@ TEST(BookXhtml, KeepsTextAndPicturesInElementsEveryReaderAccepts) {
   }
 }
 
+TEST(BookXhtml, WritesATextOfManyMegabytesInPiecesThatReadersParse) {
+  std::string text;
+  while (text.size() < (3u << 20)) text += "글 & <";
+  const HtmlDocument document = HtmlDocument::FromPage(*Utf8ToCp949("<body><p>" + text + "</p>"));
+  BookImages images{Text()};
+  const std::vector<const xmlNode*> nothingLeft;
+  std::string xhtml;
+  AppendXhtml(document.Body(), {"", images, nothingLeft}, xhtml);
+  std::string joined;
+  size_t pieces = 0;
+  for (size_t at = xhtml.find("<span>"); at != std::string::npos; at = xhtml.find("<span>", at)) {
+    const size_t end = xhtml.find("</span>", at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LE(end - at, (1u << 20) + 6);
+    joined += xhtml.substr(at + 6, end - at - 6);
+    at = end;
+    ++pieces;
+  }
+  EXPECT_GE(pieces, 4u);
+  EXPECT_EQ(joined, XmlEscaped(text));
+}
+
 TEST(BookXhtml, LeavesOutWhatXmlCannotHold) {
   EXPECT_EQ(XmlEscaped("a\x01\x0b"
                        "b\r\n\"<&>\xEF\xBF\xBF\xC3"),
