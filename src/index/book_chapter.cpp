@@ -11,6 +11,7 @@ namespace {
 
 // The comment step closes each saved list with a link back to its list page and the page's title.
 constexpr const char* kBackLinkStart = "[<a href='../P";
+constexpr const char* kCommentFolder = "comment/";
 
 // The text of the book's own markup, for the search.
 std::string WithoutMarkup(const std::string& xhtml) {
@@ -33,11 +34,11 @@ std::string WithoutMarkup(const std::string& xhtml) {
 }
 
 std::string CommentList(const CommentPageLink& link, const Text& archiveRoot, BookImages& images) {
-  const std::optional<Text> location = Utf8ToCp949(link.location);
-  if (!location) return {};
-  Text path = archiveRoot + "\\" + *location;
-  Replace(path, "/", "\\");
-  std::optional<Text> saved = ReadWholeFile(path);
+  const std::optional<std::string> location = ArchiveLocation(link.location, "");
+  if (!location || location->rfind(kCommentFolder, 0) != 0) return {};
+  const std::optional<Text> path = ArchiveFilePath(archiveRoot, *location);
+  if (!path) return {};
+  std::optional<Text> saved = ReadWholeFile(*path);
   if (!saved) return {};
   size_t backLink = saved->rfind(kBackLinkStart);
   if (backLink != Text::npos) saved->resize(backLink);
@@ -45,7 +46,7 @@ std::string CommentList(const CommentPageLink& link, const Text& archiveRoot, Bo
   if (page.Body() == nullptr) return {};
   std::string xhtml;
   const std::vector<const xmlNode*> nothingLeft;
-  AppendXhtml(page.Body(), {"comment/", images, nothingLeft}, xhtml);
+  AppendXhtml(page.Body(), {kCommentFolder, images, nothingLeft}, xhtml);
   return xhtml;
 }
 

@@ -54,22 +54,32 @@ std::optional<std::string> ArchiveLocation(const std::string& link, std::string_
   return location;
 }
 
+std::optional<Text> ArchiveFilePath(const Text& archiveRoot, const std::string& location) {
+  const std::optional<Text> programLocation = Utf8ToCp949(location);
+  if (!programLocation) return std::nullopt;
+  Text path = archiveRoot;
+  size_t start = 0;
+  for (size_t slash; (slash = programLocation->find('/', start)) != Text::npos; start = slash + 1) {
+    path += "\\" + programLocation->substr(start, slash - start);
+    if (KindOf(path) != EntryKind::Folder) return std::nullopt;
+  }
+  return path + "\\" + programLocation->substr(start);
+}
+
 std::optional<BookPicture> BookImages::Add(const std::string& link, std::string_view pageFolder) {
   const std::optional<std::string> location = ArchiveLocation(link, pageFolder);
   if (!location) return std::nullopt;
-  const std::optional<Text> programLocation = Utf8ToCp949(*location);
-  if (!programLocation) return BookPicture{};
-  Text path = archiveRoot_ + "\\" + *programLocation;
-  Replace(path, "/", "\\");
-  const auto known = byArchivePath_.find(path);
+  const std::optional<Text> path = ArchiveFilePath(archiveRoot_, *location);
+  if (!path) return BookPicture{};
+  const auto known = byArchivePath_.find(*path);
   if (known != byArchivePath_.end()) return known->second;
 
   BookPicture picture;
-  if (const std::optional<CheckedPicture> checked = CheckedPictureAt(path)) {
+  if (const std::optional<CheckedPicture> checked = CheckedPictureAt(*path)) {
     picture.name = "images/" + std::to_string(images_.size() + 1) + ExtensionOf(checked->mediaType);
-    images_.push_back({picture.name, checked->mediaType, path, checked->size});
+    images_.push_back({picture.name, checked->mediaType, *path, checked->size});
   }
-  byArchivePath_.emplace(path, picture);
+  byArchivePath_.emplace(*path, picture);
   return picture;
 }
 

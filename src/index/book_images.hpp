@@ -45,4 +45,8 @@ class BookImages {
 // an address of another scheme, an absolute path, or one that climbs out of the archive.
 std::optional<std::string> ArchiveLocation(const std::string& link, std::string_view pageFolder);
 
+// The file at such a location as a program path; nothing when code page 949 cannot name it or a folder
+// on the way is no folder of the archive's own (a link planted there leads anywhere).
+std::optional<Text> ArchiveFilePath(const Text& archiveRoot, const std::string& location);
+
 }  // namespace plimo

@@ -28,6 +28,7 @@ TEST(BookImages, PacksOnlyWholePicturesThatAreFilesOfTheArchiveItself) {
   std::string broken = sim::MakeJpeg(5);
   broken.replace(12, std::string::npos, broken.size() - 12, '\xA5');
   std::ofstream(archive.native() / "images" / "broken.jpg", std::ios::binary) << broken;
+  fs::create_directory_symlink(elsewhere.native(), archive.native() / "avicon");
 
   BookImages images(archive.program());
   const struct {
@@ -39,6 +40,7 @@ TEST(BookImages, PacksOnlyWholePicturesThatAreFilesOfTheArchiveItself) {
       {"images/fifo.gif", ""},
       {"images/broken.jpg", ""},
       {"images/missing.gif", ""},
+      {"avicon/secret.gif", ""},
       {"images/whole.gif", "images/1.gif"},
       {"http://blogfiles1.plimo.kr/a.gif", std::nullopt},
   };
