@@ -26,9 +26,10 @@ struct WrittenChapters {
 
 // A list page's posts, each read from its own block, as a chapter; a page whose posts cannot be read
 // at all adds none.
-bool AddChapter(int page, const Text& saved, const Text& backupDir, EpubContainer& book, BookImages& images,
+bool AddChapter(int page, Text saved, const Text& backupDir, EpubContainer& book, BookImages& images,
                 WrittenChapters& written) {
-  const std::vector<PostBlock> blocks = CutIntoPostBlocks(saved);
+  // The page is let go once it is cut: its blocks hold all of it that the book reads.
+  const std::vector<PostBlock> blocks = CutIntoPostBlocks(Text(std::move(saved)));
   for (const PostBlock& block : blocks) written.heldPosts.insert({page, block.anchor});
   Chapter chapter = WriteChapter(page, blocks, backupDir, images);
   if (chapter.posts.empty()) return true;
@@ -49,9 +50,9 @@ bool AddChapters(const BlogBookSource& source, EpubContainer& book, BookImages& 
                  WrittenChapters& written) {
   const bool countKnown = source.savedListPages > 0;
   for (int page = 1; !countKnown || page <= source.savedListPages; ++page) {
-    const std::optional<Text> saved = ReadWholeFile(source.backupDir + FormatText("\\P%d.html", page));
+    std::optional<Text> saved = ReadWholeFile(source.backupDir + FormatText("\\P%d.html", page));
     if (!countKnown && (!saved || Find(*saved, kTitleStart) < 0)) return true;
-    if (saved && !AddChapter(page, *saved, source.backupDir, book, images, written)) return false;
+    if (saved && !AddChapter(page, std::move(*saved), source.backupDir, book, images, written)) return false;
   }
   return true;
 }

@@ -87,7 +87,9 @@ TEST(HostileBook, EveryPostReachesTheBookAndTheSearchAndTheBookStaysValid) {
     test::ChildProcess child(PLIMO_BACKUP_PROGRAM,
                              {"--id", "blogger", "--out", folder.native().string(), "--no-open"},
                              {"http_proxy=" + proxy, "https_proxy=", "no_proxy=", "NO_PROXY=", "PLIMO_PASSWORD=secret"});
+    const auto started = std::chrono::steady_clock::now();
     const int status = child.Wait(300s);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     sim.Stop();
     int posts = 0;
     for (const auto& page : sim.Pages("blogger")) posts += static_cast<int>(page.size());
@@ -105,7 +107,7 @@ TEST(HostileBook, EveryPostReachesTheBookAndTheSearchAndTheBookStaysValid) {
     const test::CommandResult checked =
         test::RunCommand("java -jar /usr/share/java/epubcheck.jar " + test::ShellQuoted(book));
     EXPECT_NE(checked.output.find("No errors or warnings detected."), std::string::npos) << checked.output;
-    std::cout << c.name << ": exit " << status << "\n";
+    std::cout << c.name << ": exit " << status << ", " << seconds << " s\n";
   }
 }
 
