@@ -57,17 +57,17 @@ size_t ContentStart(const Text& page, const std::vector<TitleMark>& marks) {
   return page.compare(0, titles.size(), titles) == 0 ? titles.size() : 0;
 }
 
-// The saved comment pages' links at the end of the page, at most `count` of them, in page order; and
-// where they start.
-std::vector<std::string> SavedCommentLinks(const Text& page, size_t count, size_t& trailerStart) {
+// The saved comment pages' links at the end of the page after `from`, at most `count` of them, in page
+// order; and where they start.
+std::vector<std::string> SavedCommentLinks(const Text& page, size_t from, size_t count, size_t& trailerStart) {
   std::vector<std::string> links;
   size_t end = page.size();
-  while (links.size() < count && end >= kSavedLinkEnd.size() &&
+  while (links.size() < count && end >= from + kSavedLinkEnd.size() &&
          std::string_view(page).substr(end - kSavedLinkEnd.size(), kSavedLinkEnd.size()) == kSavedLinkEnd) {
     const size_t start = page.rfind(kSavedLinkStart, end - kSavedLinkEnd.size());
-    if (start == Text::npos) break;
-    const size_t from = start + kSavedLinkStart.size();
-    links.push_back(page.substr(from, end - kSavedLinkEnd.size() - from));
+    if (start == Text::npos || start < from) break;
+    const size_t linkStart = start + kSavedLinkStart.size();
+    links.push_back(page.substr(linkStart, end - kSavedLinkEnd.size() - linkStart));
     end = start;
   }
   trailerStart = end;
@@ -134,7 +134,8 @@ std::vector<PostBlock> CutIntoPostBlocks(const Text& savedPage) {
   const size_t contentStart = ContentStart(savedPage, marks);
   std::vector<CommentLinkAt> commentLinks = CommentLinks(savedPage, contentStart);
   size_t trailerStart = savedPage.size();
-  const std::vector<std::string> savedLinks = SavedCommentLinks(savedPage, commentLinks.size(), trailerStart);
+  const std::vector<std::string> savedLinks =
+      SavedCommentLinks(savedPage, marks.back().titleEnd, commentLinks.size(), trailerStart);
   commentLinks.erase(std::remove_if(commentLinks.begin(), commentLinks.end(),
                                     [&](const CommentLinkAt& link) { return link.at >= trailerStart; }),
                      commentLinks.end());
