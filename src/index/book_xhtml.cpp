@@ -160,7 +160,8 @@ class Writer {
     }
     for (size_t at = 0; at < escaped.size();) {
       size_t end = std::min(at + kLongestRun, escaped.size());
-      while (end < escaped.size() && end > at + 1 && (static_cast<unsigned char>(escaped[end]) & 0xC0) == 0x80)
+      while (end < escaped.size() && end > at + 1 &&
+             (static_cast<unsigned char>(escaped[end]) & 0xC0) == 0x80)
         --end;
       const size_t entity = escaped.rfind('&', end - 1);
       if (end < escaped.size() && entity != std::string::npos && entity > at &&

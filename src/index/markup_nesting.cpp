@@ -33,10 +33,10 @@ bool OneOf(uint32_t name, const uint32_t (&names)[Count]) {
 }
 
 // Elements that never hold anything.
-constexpr uint32_t kVoid[] = {NameHash("area"),  NameHash("base"),   NameHash("basefont"), NameHash("br"),
-                              NameHash("col"),   NameHash("embed"),  NameHash("frame"),    NameHash("hr"),
-                              NameHash("img"),   NameHash("input"),  NameHash("isindex"),  NameHash("keygen"),
-                              NameHash("link"),  NameHash("meta"),   NameHash("param"),    NameHash("source"),
+constexpr uint32_t kVoid[] = {NameHash("area"),  NameHash("base"),  NameHash("basefont"), NameHash("br"),
+                              NameHash("col"),   NameHash("embed"), NameHash("frame"),    NameHash("hr"),
+                              NameHash("img"),   NameHash("input"), NameHash("isindex"),  NameHash("keygen"),
+                              NameHash("link"),  NameHash("meta"),  NameHash("param"),    NameHash("source"),
                               NameHash("track"), NameHash("wbr")};
 // The parser leaves a second html, head or body tag out, start or end.
 constexpr uint32_t kFrame[] = {NameHash("html"), NameHash("head"), NameHash("body")};
@@ -44,10 +44,10 @@ constexpr uint32_t kFrame[] = {NameHash("html"), NameHash("head"), NameHash("bod
 constexpr uint32_t kRawText[] = {NameHash("script"), NameHash("style")};
 // Start tags that close an open paragraph.
 constexpr uint32_t kClosingParagraph[] = {
-    NameHash("p"),   NameHash("div"),    NameHash("table"),      NameHash("ul"),     NameHash("ol"),
-    NameHash("dl"),  NameHash("pre"),    NameHash("blockquote"), NameHash("center"), NameHash("form"),
-    NameHash("h1"),  NameHash("h2"),     NameHash("h3"),         NameHash("h4"),     NameHash("h5"),
-    NameHash("h6"),  NameHash("address")};
+    NameHash("p"),  NameHash("div"),    NameHash("table"),      NameHash("ul"),     NameHash("ol"),
+    NameHash("dl"), NameHash("pre"),    NameHash("blockquote"), NameHash("center"), NameHash("form"),
+    NameHash("h1"), NameHash("h2"),     NameHash("h3"),         NameHash("h4"),     NameHash("h5"),
+    NameHash("h6"), NameHash("address")};
 constexpr uint32_t kCell[] = {NameHash("td"), NameHash("th")};
 constexpr uint32_t kClosingCell[] = {NameHash("td"), NameHash("th"), NameHash("tr")};
 constexpr uint32_t kClosedBySame[] = {NameHash("li"), NameHash("dt"), NameHash("dd"), NameHash("tr"),
@@ -65,7 +65,8 @@ size_t FindCaseless(std::string_view text, size_t from, size_t to, std::string_v
   if (to < lowercaseNeedle.size()) return std::string_view::npos;
   for (size_t at = from; at + lowercaseNeedle.size() <= to; ++at) {
     size_t matched = 0;
-    while (matched < lowercaseNeedle.size() && Lower(text[at + matched]) == lowercaseNeedle[matched]) ++matched;
+    while (matched < lowercaseNeedle.size() && Lower(text[at + matched]) == lowercaseNeedle[matched])
+      ++matched;
     if (matched == lowercaseNeedle.size()) return at;
   }
   return std::string_view::npos;
@@ -84,8 +85,10 @@ size_t TagEnd(std::string_view text, size_t at, size_t to) {
     } else if (byte == '>') {
       return at + 1;
     }
-    if (byte == '=') afterEquals = true;
-    else if (byte != ' ' && byte != '\t' && byte != '\r' && byte != '\n') afterEquals = false;
+    if (byte == '=')
+      afterEquals = true;
+    else if (byte != ' ' && byte != '\t' && byte != '\r' && byte != '\n')
+      afterEquals = false;
   }
   return to;
 }

@@ -44,7 +44,7 @@ class TagNesting {
   int depthBound_;
   std::vector<OpenElement> open_;
   std::unordered_map<uint32_t, int> openByName_;  // so that a stray end tag is known as such at once
-  int untracked_ = 0;  // open past the deepest that is kept by name
+  int untracked_ = 0;                             // open past the deepest that is kept by name
 };
 
 // The html with every tag that nests deeper than depthBound left out; the text inside stays.

@@ -128,7 +128,8 @@ bool IsWholePng(PictureStream& stream) {
       if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu ||
           !IsPngDepthOfColour(header[8], header[9]) || header[10] != 0 || header[11] != 0 || header[12] > 1)
         return false;
-    } else if (!stream.Pass(length, [&](const unsigned char* bytes, size_t count) { crc.Add(bytes, count); })) {
+    } else if (!stream.Pass(length,
+                            [&](const unsigned char* bytes, size_t count) { crc.Add(bytes, count); })) {
       return false;
     }
     unsigned char stored[4];
@@ -223,8 +224,8 @@ bool IsWholeGif(PictureStream& stream) {
       if (!stream.Pass(1) || !PassSubBlocks(stream)) return false;
     } else if (*block == 0x2C) {
       unsigned char image[9];
-      if (!stream.Take(image, sizeof image) || LittleEndian16(image + 4) == 0 || LittleEndian16(image + 6) == 0 ||
-          !PassColourTable(stream, image[8]))
+      if (!stream.Take(image, sizeof image) || LittleEndian16(image + 4) == 0 ||
+          LittleEndian16(image + 6) == 0 || !PassColourTable(stream, image[8]))
         return false;
       const std::optional<unsigned char> codeSize = stream.Byte();
       if (!codeSize || *codeSize < 2 || *codeSize > 8 || !PassSubBlocks(stream)) return false;
@@ -252,7 +253,8 @@ std::optional<std::string> PictureMediaType(const PictureReader& read) {
     return std::nullopt;
   }
   unsigned char rest[2];
-  if (opening == "\x89PNG\r\n" && stream.Take(rest, 2) && rest[0] == 0x1A && rest[1] == '\n' && IsWholePng(stream))
+  if (opening == "\x89PNG\r\n" && stream.Take(rest, 2) && rest[0] == 0x1A && rest[1] == '\n' &&
+      IsWholePng(stream))
     return "image/png";
   return std::nullopt;
 }

@@ -59,7 +59,8 @@ size_t ContentStart(const Text& page, const std::vector<TitleMark>& marks) {
 
 // The saved comment pages' links at the end of the page after `from`, at most `count` of them, in page
 // order; and where they start.
-std::vector<std::string> SavedCommentLinks(const Text& page, size_t from, size_t count, size_t& trailerStart) {
+std::vector<std::string> SavedCommentLinks(const Text& page, size_t from, size_t count,
+                                           size_t& trailerStart) {
   std::vector<std::string> links;
   size_t end = page.size();
   while (links.size() < count && end >= from + kSavedLinkEnd.size() &&
@@ -95,7 +96,8 @@ std::vector<CommentLinkAt> CommentLinks(const Text& page, size_t from) {
 
 // The stretches of the page between one title marker and the next: the first before the first marker,
 // the last from the last marker to the saved comment links.
-std::vector<size_t> StretchBounds(size_t contentStart, const std::vector<TitleMark>& marks, size_t trailerStart) {
+std::vector<size_t> StretchBounds(size_t contentStart, const std::vector<TitleMark>& marks,
+                                  size_t trailerStart) {
   std::vector<size_t> bounds{contentStart};
   for (const TitleMark& mark : marks) bounds.push_back(std::max(mark.at, contentStart));
   bounds.push_back(std::max(trailerStart, bounds.back()));

@@ -198,7 +198,8 @@ Text PostsLeftOutSentence(const BlogBookResult& book) {
   for (size_t index = 0; index < std::min(pages.size(), kPagesNamed); ++index)
     named += Format(index == 0 ? "%d" : ", %d", pages[index]);
   if (pages.size() > kPagesNamed) named += " ...";
-  return Format(Cp949("글 %d개(%s페이지)를 전자책과 목차의 글 찾기에 싣지 못했습니다."), book.postsLeftOut, named);
+  return Format(Cp949("글 %d개(%s페이지)를 전자책과 목차의 글 찾기에 싣지 못했습니다."), book.postsLeftOut,
+                named);
 }
 
 RunEnd FinishRun(DrivenRun& run) {

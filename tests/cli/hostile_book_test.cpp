@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "child_process.hpp"
-#include "support/run_command.hpp"
 #include "sim/simulator.hpp"
+#include "support/run_command.hpp"
 #include "support/temp_folder.hpp"
 
 namespace plimo {
@@ -62,7 +62,8 @@ TEST(HostileBook, EveryPostReachesTheBookAndTheSearchAndTheBookStaysValid) {
       {"frameset in the titles", FaultKind::HostileTitle, "<frameset><frame src=x>"},
       {"comment in a body", FaultKind::HostileBody, "<!--"},
       {"script in a body", FaultKind::HostileBody, "<script>var a = '"},
-      {"a body nested 300 deep", FaultKind::HostileBody, Repeated("<div>", 300) + "deep" + Repeated("</div>", 300)},
+      {"a body nested 300 deep", FaultKind::HostileBody,
+       Repeated("<div>", 300) + "deep" + Repeated("</div>", 300)},
       {"a body opening 300 elements", FaultKind::HostileBody, Repeated("<span><b>", 150) + "open"},
       {"a 12 MB post", FaultKind::HostileBody, "<p>" + std::string(12 << 20, 'a') + "</p>"},
       {"hostile outside links", FaultKind::HostileBody, outsideLinks},
@@ -84,9 +85,9 @@ TEST(HostileBook, EveryPostReachesTheBookAndTheSearchAndTheBookStaysValid) {
     sim.AddFault({.urlPart = c.urlPart, .kind = c.kind, .times = -1, .markup = c.markup});
     const std::string proxy = sim.Start();
     test::TempFolder folder;
-    test::ChildProcess child(PLIMO_BACKUP_PROGRAM,
-                             {"--id", "blogger", "--out", folder.native().string(), "--no-open"},
-                             {"http_proxy=" + proxy, "https_proxy=", "no_proxy=", "NO_PROXY=", "PLIMO_PASSWORD=secret"});
+    test::ChildProcess child(
+        PLIMO_BACKUP_PROGRAM, {"--id", "blogger", "--out", folder.native().string(), "--no-open"},
+        {"http_proxy=" + proxy, "https_proxy=", "no_proxy=", "NO_PROXY=", "PLIMO_PASSWORD=secret"});
     const auto started = std::chrono::steady_clock::now();
     const int status = child.Wait(300s);
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -98,9 +99,9 @@ TEST(HostileBook, EveryPostReachesTheBookAndTheSearchAndTheBookStaysValid) {
     const fs::path archive = folder.native() / "블로그백업";
     EXPECT_EQ(PostsInTheSearch(archive), posts);
     const std::string book = (archive / "블로그.epub").string();
-    const test::CommandResult read = test::RunCommand(std::string("/usr/bin/python3 -W ignore ") +
-                                                      test::ShellQuoted(PLIMO_BOOK_READER) + " " +
-                                                      test::ShellQuoted(book));
+    const test::CommandResult read =
+        test::RunCommand(std::string("/usr/bin/python3 -W ignore ") + test::ShellQuoted(PLIMO_BOOK_READER) +
+                         " " + test::ShellQuoted(book));
     EXPECT_EQ(read.exitStatus, 0) << read.output;
     EXPECT_EQ(CountLines(read.output, "post\t"), posts) << read.output;
     EXPECT_EQ(CountLines(read.output, "missing\t"), 0) << read.output;

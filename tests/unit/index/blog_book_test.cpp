@@ -44,14 +44,14 @@ TEST(BlogBook, CountsEveryPostOfTheArchiveThatTheBookLeavesOut) {
   const Text blogId = "blogger";
   const Text title;
 
-  const BlogBookResult result = WriteBlogBook(
-      {archive.program(), blogId, title, figures, posts, std::chrono::system_clock::now(), 3});
+  const BlogBookResult result =
+      WriteBlogBook({archive.program(), blogId, title, figures, posts, std::chrono::system_clock::now(), 3});
   EXPECT_TRUE(result.written);
   EXPECT_EQ(result.postsLeftOut, 2);
   EXPECT_EQ(result.pagesWithPostsLeftOut, std::vector<int>{2});
 
-  const BlogBookResult walked = WriteBlogBook(
-      {archive.program(), blogId, title, figures, posts, std::chrono::system_clock::now(), 0});
+  const BlogBookResult walked =
+      WriteBlogBook({archive.program(), blogId, title, figures, posts, std::chrono::system_clock::now(), 0});
   EXPECT_EQ(walked.postsLeftOut, 2) << "an archive of unknown count is read up to its first missing page";
 }
 

@@ -18,11 +18,13 @@ std::string Repeated(const std::string& piece, int times) {
 // A post as the service writes it in the row of its list's table.
 std::string PostRow(int number, const std::string& titleMarkup, const std::string& bodyMarkup) {
   const std::string no = std::to_string(number);
-  return "<tr><td>\n<a name=\"10" + no + "\"></a>\n<table class=\"post-head\"><tr><td class=\"title\">"
-         "<span class=\"pcol1 itemSubjectBoldfont\">" + titleMarkup + "글" + no +
+  return "<tr><td>\n<a name=\"10" + no +
+         "\"></a>\n<table class=\"post-head\"><tr><td class=\"title\">"
+         "<span class=\"pcol1 itemSubjectBoldfont\">" +
+         titleMarkup + "글" + no +
          "</span></td>\n<td><a href=\"javascript:parent.blogNev('/post/postList.jsp','blogger','1');\">"
-         "<span class=\"ct\">일기</span></a></td></tr>\n<tr><td><p class=\"date fil5 pcol2\">2007-03-0" + no +
-         " 10:00</p></td></tr>\n</table>\n<div class=\"post-body\">" + bodyMarkup + "<p>본문" + no +
+         "<span class=\"ct\">일기</span></a></td></tr>\n<tr><td><p class=\"date fil5 pcol2\">2007-03-0" +
+         no + " 10:00</p></td></tr>\n</table>\n<div class=\"post-body\">" + bodyMarkup + "<p>본문" + no +
          "</p></div>\n<div class=\"post-foot\"><a href=\"#\" onclick=\"sublayer('1','" + no + "','10" + no +
          "'); return false;\">덧글</a> |</div>\n</td></tr>\n";
 }
@@ -30,7 +32,8 @@ std::string PostRow(int number, const std::string& titleMarkup, const std::strin
 // A list page as the run saves it: the titles it found, the page's frame, the posts, the links to the
 // saved comment pages.
 std::string SavedPage(const std::string& firstTitleMarkup, const std::string& firstBodyMarkup) {
-  std::string page = "<TITLE>" + firstTitleMarkup + "글1/글2/글3/</TITLE><script>function sublayer() {}</script>"
+  std::string page = "<TITLE>" + firstTitleMarkup +
+                     "글1/글2/글3/</TITLE><script>function sublayer() {}</script>"
                      "<table><tr><td>1 페이지</td></tr></table><!-- table -->\n<table class=\"post-list\">\n";
   page += PostRow(1, firstTitleMarkup, firstBodyMarkup) + PostRow(2, "", "") + PostRow(3, "", "");
   page += "</table>\n<table><tr><td>1 페이지</td></tr></table>";

@@ -138,7 +138,9 @@ TEST(BookXhtml, KeepsTextAndPicturesInElementsEveryReaderAccepts) {
       {"<img src=\"images/error.gif\"><img src=\"images/gone.gif\"><img "
        "src=\"http://blogfiles1.plimo.kr/x.jpg\">"
        "<img src=\"../../a.gif\">",
-       "", "<span class=\"left-out\">(그림을 싣지 못했습니다)</span><span class=\"left-out\">(그림을 싣지 못했습니다)</span>"},
+       "",
+       "<span class=\"left-out\">(그림을 싣지 못했습니다)</span><span class=\"left-out\">(그림을 싣지 "
+       "못했습니다)</span>"},
       {"<span><div>블록</div></span>", "", "<div>블록</div>"},
       {"<p><b>굵게<div>블록</div></b></p>", "", "<div>굵게<div>블록</div></div>"},
       {"<a href=\"javascript:addMyPaper('1')\"><img src=\"images/a.gif\"></a>끝", "", "끝"},
