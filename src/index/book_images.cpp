@@ -69,17 +69,16 @@ std::optional<Text> ArchiveFilePath(const Text& archiveRoot, const std::string& 
 std::optional<BookPicture> BookImages::Add(const std::string& link, std::string_view pageFolder) {
   const std::optional<std::string> location = ArchiveLocation(link, pageFolder);
   if (!location) return std::nullopt;
-  const std::optional<Text> path = ArchiveFilePath(archiveRoot_, *location);
-  if (!path) return BookPicture{};
-  const auto known = byArchivePath_.find(*path);
-  if (known != byArchivePath_.end()) return known->second;
+  const auto known = byLocation_.find(*location);
+  if (known != byLocation_.end()) return known->second;
 
   BookPicture picture;
-  if (const std::optional<CheckedPicture> checked = CheckedPictureAt(*path)) {
+  const std::optional<Text> path = ArchiveFilePath(archiveRoot_, *location);
+  if (const std::optional<CheckedPicture> checked = path ? CheckedPictureAt(*path) : std::nullopt) {
     picture.name = "images/" + std::to_string(images_.size() + 1) + ExtensionOf(checked->mediaType);
     images_.push_back({picture.name, checked->mediaType, *path, checked->size});
   }
-  byArchivePath_.emplace(*path, picture);
+  byLocation_.emplace(*location, picture);
   return picture;
 }
 

@@ -38,7 +38,7 @@ class BookImages {
  private:
   Text archiveRoot_;
   std::vector<BookImage> images_;
-  std::unordered_map<Text, BookPicture> byArchivePath_;
+  std::unordered_map<std::string, BookPicture> byLocation_;  // by location in the archive
 };
 
 // The archive-relative location of a link of a page in pageFolder, with '/' separators; nothing for
