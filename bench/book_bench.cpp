@@ -65,7 +65,7 @@ void BM_BlogBookOf2000Posts(benchmark::State& state) {
   figures.strNewestDate = "2007-03-10 15:20";
   figures.strOldestDate = "2006-12-31 23:50";
   for (auto _ : state)
-    if (!WriteBlogBook({root, blogId, title, figures, blog.posts, std::chrono::system_clock::now()}))
+    if (!WriteBlogBook({root, blogId, title, figures, blog.posts, std::chrono::system_clock::now()}).written)
       return state.SkipWithError("the book was not written");
   state.counters["posts"] = static_cast<double>(blog.posts.m_arrPosts.size());
   state.counters["bookBytes"] =

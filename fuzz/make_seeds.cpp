@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
                {.listPages = 2, .postsPerPage = 2, .commentsPerPost = 2, .relaysPerPost = 1}});
 
   SeedFolder pages(root, "page_steps"), lines(root, "line_ends"), paths(root, "local_paths"),
-      text(root, "text_operations"), relink(root, "relink"), service(root, "service_texts");
+      text(root, "text_operations"), relink(root, "relink"), service(root, "service_texts"),
+      blocks(root, "post_blocks");
   std::vector<std::string> bodies;
   for (int page = 1; page <= 3; ++page) bodies.push_back(sim.Body(ListPageUrl(page)));
   const auto posts = sim.Pages("seeds");
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     service.Add(body);
     lines.Add(body);
     relink.Add(body);
+    blocks.Add(body);
   }
 
   // The last byte chooses the rule: 0-3 the four media kinds, 4 a comment link read from page bytes.

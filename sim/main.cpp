@@ -44,6 +44,7 @@ const std::map<std::string, FaultKind> kFaultNames = {
     {"late-reply", FaultKind::LateExtraReply},
     {"unasked-408", FaultKind::Unasked408},
     {"update-link", FaultKind::UpdateLink},
+    {"broken-picture", FaultKind::BrokenPicture},
 };
 
 // "kind:url-part[:times]", times -1 for every matching request; "redirect-to:url-part:times:location"

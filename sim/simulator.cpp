@@ -17,6 +17,7 @@
 #include "sim/connection_threads.hpp"
 #include "sim/fault_table.hpp"
 #include "sim/hostile_bodies.hpp"
+#include "sim/hostile_markup.hpp"
 #include "sim/hosts.hpp"
 #include "sim/request_url.hpp"
 #include "sim/service.hpp"
@@ -43,7 +44,8 @@ bool CarriesBody(FaultKind kind) {
          kind == FaultKind::CloseMidBody || kind == FaultKind::Trickle ||
          kind == FaultKind::RepeatedFirstPage || kind == FaultKind::OversizedPage ||
          kind == FaultKind::EscapedMediaUrl || kind == FaultKind::OldestFirst || kind == FaultKind::LateExtraReply ||
-         kind == FaultKind::Unasked408;
+         kind == FaultKind::Unasked408 || kind == FaultKind::HostileTitle || kind == FaultKind::HostileBody ||
+         kind == FaultKind::BrokenPicture;
 }
 
 // The page with one more picture among its posts, where the client looks for them.
@@ -384,6 +386,15 @@ void Simulator::Impl::AnswerWithFault(const FaultSpec& fault, const httplib::Req
       response.status = 200;
       response.set_content("PB|" + std::to_string(kAnnouncedBuild) + "|" + fault.location + "\r\n",
                            "text/plain");
+      return;
+    case FaultKind::HostileTitle:
+      response.set_content(WithMarkupInTitles(*body, fault.markup), reply.contentType);
+      return;
+    case FaultKind::HostileBody:
+      response.set_content(WithMarkupInBodies(*body, fault.markup), reply.contentType);
+      return;
+    case FaultKind::BrokenPicture:
+      response.set_content(BrokenPicture(*body), reply.contentType);
       return;
   }
 }

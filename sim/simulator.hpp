@@ -68,6 +68,9 @@ enum class FaultKind {
                     // (kInjectedMarker, the end-of-list image) would be taken for the next page
   Unasked408,       // the right reply, then pauseMs later an unasked 408 Request Timeout, and the close
   UpdateLink,       // the version text announcing build 9999 at location
+  HostileTitle,       // the right page with markup (UTF-8) put at the start of its first post's title
+  HostileBody,        // the right page with markup (UTF-8) put at the start of its first post's body
+  BrokenPicture,      // the right picture's first bytes, then garbage to its full length
 };
 
 // In the body of the reply that LateExtraReply sends unasked.
@@ -81,6 +84,7 @@ struct FaultSpec {
   int pauseMs = 50;        // between the pieces of a slow body or a trickle; before an unasked reply
   int layers = 1;          // gzip layers of a bomb
   std::string location{};  // where RedirectTo and the redirects sent, or the link UpdateLink announces
+  std::string markup{};    // what HostileTitle and HostileBody put in
 };
 
 struct LoggedRequest {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <vector>
 
 #include "index/statistics.hpp"
 #include "net/blog_posts.hpp"
@@ -17,9 +18,19 @@ struct BlogBookSource {
   const RunVariables& vars;  // the figures of the index page's statistics
   const CollectedPosts& posts;
   std::chrono::system_clock::time_point finishedAt;
+  // P1.html to this one; 0 for an archive whose count is not known, read up to the first page that is
+  // missing or holds no post.
+  int savedListPages = 0;
 };
 
-// Writes both; false when either could not be written (an earlier book then stays as it was).
-bool WriteBlogBook(const BlogBookSource& source);
+struct BlogBookResult {
+  bool written = false;  // both files; an earlier book stays as it was when the book could not be
+  // Posts that the saved list pages or the run's list of posts hold and the book and the search do
+  // not, and the list pages they stand on.
+  int postsLeftOut = 0;
+  std::vector<int> pagesWithPostsLeftOut;
+};
+
+[[nodiscard]] BlogBookResult WriteBlogBook(const BlogBookSource& source);
 
 }  // namespace plimo

@@ -2,6 +2,7 @@
 
 #include "index/book_documents.hpp"
 #include "index/book_xhtml.hpp"
+#include "index/post_parts.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
@@ -10,6 +11,7 @@ namespace {
 
 // The comment step closes each saved list with a link back to its list page and the page's title.
 constexpr const char* kBackLinkStart = "[<a href='../P";
+constexpr const char* kCommentFolder = "comment/";
 
 // The text of the book's own markup, for the search.
 std::string WithoutMarkup(const std::string& xhtml) {
@@ -32,11 +34,11 @@ std::string WithoutMarkup(const std::string& xhtml) {
 }
 
 std::string CommentList(const CommentPageLink& link, const Text& archiveRoot, BookImages& images) {
-  const std::optional<Text> location = Utf8ToCp949(link.location);
-  if (!location) return {};
-  Text path = archiveRoot + "\\" + *location;
-  Replace(path, "/", "\\");
-  std::optional<Text> saved = ReadWholeFile(path);
+  const std::optional<std::string> location = ArchiveLocation(link.location, "");
+  if (!location || location->rfind(kCommentFolder, 0) != 0) return {};
+  const std::optional<Text> path = ArchiveFilePath(archiveRoot, *location);
+  if (!path) return {};
+  std::optional<Text> saved = ReadWholeFile(*path);
   if (!saved) return {};
   size_t backLink = saved->rfind(kBackLinkStart);
   if (backLink != Text::npos) saved->resize(backLink);
@@ -44,7 +46,7 @@ std::string CommentList(const CommentPageLink& link, const Text& archiveRoot, Bo
   if (page.Body() == nullptr) return {};
   std::string xhtml;
   const std::vector<const xmlNode*> nothingLeft;
-  AppendXhtml(page.Body(), {"comment/", images, nothingLeft}, xhtml);
+  AppendXhtml(page.Body(), {kCommentFolder, images, nothingLeft}, xhtml);
   return xhtml;
 }
 
@@ -58,13 +60,17 @@ std::string ChapterName(int page) {
   return "P" + std::to_string(page) + ".xhtml";
 }
 
-Chapter WriteChapter(int page, const std::vector<PostParts>& posts, const Text& archiveRoot,
+Chapter WriteChapter(int page, const std::vector<PostBlock>& blocks, const Text& archiveRoot,
                      BookImages& images) {
   Chapter chapter;
   const std::string heading = std::to_string(page) + " 페이지";
   std::string body = "<section id=\"page-" + std::to_string(page) +
                      "\" epub:type=\"chapter\"><h1 class=\"page\">" + heading + "</h1>\n";
-  for (const PostParts& post : posts) {
+  for (const PostBlock& block : blocks) {
+    const HtmlDocument parsedBlock = ParsePostBlock(block);
+    const std::optional<PostParts> parts = ReadPostParts(block, parsedBlock);
+    if (!parts) continue;
+    const PostParts& post = *parts;
     std::string postBody;
     AppendXhtml(post.container, {"", images, post.shownApart}, postBody);
     body += "<article class=\"post\" id=\"" + PostId(page, post.anchor) + "\"><h2>" + XmlEscaped(post.title) +

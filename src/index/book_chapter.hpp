@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "index/book_images.hpp"
-#include "index/post_parts.hpp"
+#include "index/post_blocks.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
@@ -24,10 +24,10 @@ struct ChapterPost {
 
 struct Chapter {
   std::string xhtml;
-  std::vector<ChapterPost> posts;
+  std::vector<ChapterPost> posts;  // those whose block the parser could read, in page order
 };
 
-Chapter WriteChapter(int page, const std::vector<PostParts>& posts, const Text& archiveRoot,
+Chapter WriteChapter(int page, const std::vector<PostBlock>& blocks, const Text& archiveRoot,
                      BookImages& images);
 
 }  // namespace plimo

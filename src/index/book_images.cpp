@@ -1,24 +1,26 @@
 #include "index/book_images.hpp"
 
-#include <fstream>
-
+#include "index/picture_check.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
 namespace plimo {
 namespace {
 
-// Readers need to show only these; the files are recognised by their first bytes, since a name
-// says nothing of what the service sent under it.
-std::optional<std::string> PictureTypeOf(const Text& path) {
-  std::ifstream file(NativePath(path), std::ios::binary);
-  char head[8] = {};
-  if (!file.read(head, sizeof head)) return std::nullopt;
-  const std::string_view bytes(head, sizeof head);
-  if (bytes.substr(0, 3) == "\xFF\xD8\xFF") return "image/jpeg";
-  if (bytes == "\x89PNG\r\n\x1A\n") return "image/png";
-  if (bytes.substr(0, 4) == "GIF8") return "image/gif";
-  return std::nullopt;
+struct CheckedPicture {
+  std::string mediaType;
+  uint64_t size = 0;
+};
+
+// Readers need to show only JPEG, PNG and GIF; the file is read through once to see that it is one,
+// whole, never through a link and never waiting on a FIFO planted in the archive.
+std::optional<CheckedPicture> CheckedPictureAt(const Text& path) {
+  const std::unique_ptr<RegularFileReader> file = RegularFileReader::Open(path);
+  if (!file) return std::nullopt;
+  const std::optional<std::string> mediaType =
+      PictureMediaType([&](unsigned char* bytes, size_t count) { return file->Read(bytes, count); });
+  if (!mediaType) return std::nullopt;
+  return CheckedPicture{*mediaType, file->size()};
 }
 
 std::string ExtensionOf(const std::string& mediaType) {
@@ -52,23 +54,32 @@ std::optional<std::string> ArchiveLocation(const std::string& link, std::string_
   return location;
 }
 
-std::optional<std::string> BookImages::Add(const std::string& link, std::string_view pageFolder) {
+std::optional<Text> ArchiveFilePath(const Text& archiveRoot, const std::string& location) {
+  const std::optional<Text> programLocation = Utf8ToCp949(location);
+  if (!programLocation) return std::nullopt;
+  Text path = archiveRoot;
+  size_t start = 0;
+  for (size_t slash; (slash = programLocation->find('/', start)) != Text::npos; start = slash + 1) {
+    path += "\\" + programLocation->substr(start, slash - start);
+    if (KindOf(path) != EntryKind::Folder) return std::nullopt;
+  }
+  return path + "\\" + programLocation->substr(start);
+}
+
+std::optional<BookPicture> BookImages::Add(const std::string& link, std::string_view pageFolder) {
   const std::optional<std::string> location = ArchiveLocation(link, pageFolder);
   if (!location) return std::nullopt;
-  const std::optional<Text> programLocation = Utf8ToCp949(*location);
-  if (!programLocation) return std::nullopt;
-  Text path = archiveRoot_ + "\\" + *programLocation;
-  Replace(path, "/", "\\");
-  const auto known = byArchivePath_.find(path);
-  if (known != byArchivePath_.end()) return known->second;
+  const auto known = byLocation_.find(*location);
+  if (known != byLocation_.end()) return known->second;
 
-  std::optional<std::string> name;
-  if (const std::optional<std::string> mediaType = PictureTypeOf(path)) {
-    name = "images/" + std::to_string(images_.size() + 1) + ExtensionOf(*mediaType);
-    images_.push_back({*name, *mediaType, path});
+  BookPicture picture;
+  const std::optional<Text> path = ArchiveFilePath(archiveRoot_, *location);
+  if (const std::optional<CheckedPicture> checked = path ? CheckedPictureAt(*path) : std::nullopt) {
+    picture.name = "images/" + std::to_string(images_.size() + 1) + ExtensionOf(checked->mediaType);
+    images_.push_back({picture.name, checked->mediaType, *path, checked->size});
   }
-  byArchivePath_.emplace(path, name);
-  return name;
+  byLocation_.emplace(*location, picture);
+  return picture;
 }
 
 }  // namespace plimo

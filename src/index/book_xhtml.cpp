@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "index/outside_links.hpp"
+
 namespace plimo {
 namespace {
 
@@ -105,17 +107,14 @@ std::string Trimmed(const std::string& text) {
 
 enum class LinkKind { Dropped, Outside, Attachment, Local };
 
-// Links that ran the service's scripts mean nothing in a book; addresses on the web stay links;
+// Links that ran the service's scripts mean nothing in a book; addresses on the web stay links when
+// they are whole addresses, and keep only their text when not;
 // attachments were saved beside the archive and not packed, so the book names their file; other
 // links of the archive lead to pages that the book does not hold.
 LinkKind LinkKindOf(const xmlNode* link) {
   const std::string href = AttributeOf(link, "href");
   if (StartsWith(href, "javascript:") || !AttributeOf(link, "onclick").empty()) return LinkKind::Dropped;
-  const bool plainAddress =
-      std::all_of(href.begin(), href.end(), [](char byte) { return byte > ' ' && byte < 0x7F; });
-  if (plainAddress &&
-      (StartsWith(href, "http://") || StartsWith(href, "https://") || StartsWith(href, "mailto:")))
-    return LinkKind::Outside;
+  if (IsValidOutsideLink(href)) return LinkKind::Outside;
   if (const auto location = ArchiveLocation(href, ""); location && StartsWith(*location, "files/"))
     return LinkKind::Attachment;
   return LinkKind::Local;
@@ -147,8 +146,30 @@ class Writer {
     if (trimmed == "|") return;
     // A picture's address written as the element's text is shown by the page's script as the picture.
     if (!preformatted && StartsWith(trimmed, "images/") && trimmed.find(' ') == std::string::npos)
-      if (const auto name = source_.images.Add(trimmed, source_.pageFolder)) return Picture(*name, "");
-    xhtml_ += XmlEscaped(text);
+      if (const auto picture = source_.images.Add(trimmed, source_.pageFolder)) return Picture(*picture, "");
+    AppendTextInPieces(XmlEscaped(text));
+  }
+
+  // Readers that parse with libxml2's default bounds stop at a text run over 10 MB and lose the rest
+  // of the page: a longer run is written in pieces, each in an element of its own.
+  void AppendTextInPieces(const std::string& escaped) {
+    constexpr size_t kLongestRun = 1u << 20;
+    if (escaped.size() <= kLongestRun) {
+      xhtml_ += escaped;
+      return;
+    }
+    for (size_t at = 0; at < escaped.size();) {
+      size_t end = std::min(at + kLongestRun, escaped.size());
+      while (end < escaped.size() && end > at + 1 &&
+             (static_cast<unsigned char>(escaped[end]) & 0xC0) == 0x80)
+        --end;
+      const size_t entity = escaped.rfind('&', end - 1);
+      if (end < escaped.size() && entity != std::string::npos && entity > at &&
+          escaped.find(';', entity) >= end)
+        end = entity;
+      xhtml_ += "<span>" + escaped.substr(at, end - at) + "</span>";
+      at = end;
+    }
   }
 
   void Element(const xmlNode* element, bool preformatted) {
@@ -165,8 +186,8 @@ class Writer {
         xhtml_ += std::string("<") + rule.written + "/>";
         return;
       case Kind::Image:
-        if (const auto name = source_.images.Add(AttributeOf(element, "src"), source_.pageFolder))
-          Picture(*name, AttributeOf(element, "alt"));
+        if (const auto picture = source_.images.Add(AttributeOf(element, "src"), source_.pageFolder))
+          Picture(*picture, AttributeOf(element, "alt"));
         return;
       case Kind::Link:
         return Link(element, preformatted);
@@ -189,8 +210,13 @@ class Writer {
     xhtml_ += std::string("</") + written + ">";
   }
 
-  void Picture(const std::string& name, const std::string& alt) {
-    xhtml_ += "<img src=\"" + XmlEscaped(name) + "\" alt=\"" + XmlEscaped(alt) + "\"/>";
+  // A picture that the book could not pack is named where it stood, so that the reader knows of it.
+  void Picture(const BookPicture& picture, const std::string& alt) {
+    if (picture.name.empty()) {
+      xhtml_ += "<span class=\"left-out\">(그림을 싣지 못했습니다)</span>";
+      return;
+    }
+    xhtml_ += "<img src=\"" + XmlEscaped(picture.name) + "\" alt=\"" + XmlEscaped(alt) + "\"/>";
   }
 
   // showImage('images/a.jpg', 400): the service's own script that writes a picture into the page.
@@ -201,8 +227,8 @@ class Writer {
       const size_t begin = at + kCall.size();
       const size_t end = code.find('\'', begin);
       if (end == std::string::npos) break;
-      if (const auto name = source_.images.Add(code.substr(begin, end - begin), source_.pageFolder))
-        Picture(*name, "");
+      if (const auto picture = source_.images.Add(code.substr(begin, end - begin), source_.pageFolder))
+        Picture(*picture, "");
     }
   }
 
@@ -227,9 +253,12 @@ class Writer {
         return;
       }
       case LinkKind::Outside:
-        if (HoldsBlock(link)) return Children(link, preformatted);
+        // A link inside a link is no link of its own: only its text is kept.
+        if (insideLink_ || HoldsBlock(link)) return Children(link, preformatted);
         xhtml_ += "<a href=\"" + XmlEscaped(AttributeOf(link, "href")) + "\">";
+        insideLink_ = true;
         Children(link, preformatted);
+        insideLink_ = false;
         xhtml_ += "</a>";
         return;
     }
@@ -273,6 +302,7 @@ class Writer {
 
   const XhtmlSource& source_;
   std::string& xhtml_;
+  bool insideLink_ = false;
 };
 
 // The length of the UTF-8 sequence that starts with byte, 0 for a byte that starts none.

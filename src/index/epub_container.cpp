@@ -70,6 +70,62 @@ std::string LibraryPath(const Text& path) {
   return std::string(utf8.begin(), utf8.end());
 }
 
+// A file of the archive as a source of libzip, opened when libzip comes to it and closed when it is
+// done, so that the book holds one file open at a time and none of them in memory.
+struct ArchiveFile {
+  Text path;
+  zip_uint64_t size;
+  std::unique_ptr<RegularFileReader> reader;
+  zip_uint64_t position = 0;
+  zip_error_t error{};
+};
+
+zip_int64_t ReadArchiveFile(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* file = static_cast<ArchiveFile*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      file->reader = RegularFileReader::Open(file->path);
+      file->position = 0;
+      if (file->reader && file->reader->size() == file->size) return 0;
+      file->reader.reset();
+      zip_error_set(&file->error, ZIP_ER_OPEN, 0);
+      return -1;
+    case ZIP_SOURCE_READ: {
+      const zip_uint64_t wanted = std::min(length, file->size - file->position);
+      if (wanted == 0) return 0;
+      const std::optional<size_t> read = file->reader->Read(data, static_cast<size_t>(wanted));
+      if (!read || *read == 0) {
+        zip_error_set(&file->error, ZIP_ER_READ, errno);
+        return -1;
+      }
+      file->position += *read;
+      return static_cast<zip_int64_t>(*read);
+    }
+    case ZIP_SOURCE_CLOSE:
+      file->reader.reset();
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = static_cast<zip_stat_t*>(data);
+      zip_stat_init(stat);
+      stat->size = file->size;
+      stat->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&file->error, data, length);
+    case ZIP_SOURCE_FREE:
+      zip_error_fini(&file->error);
+      delete file;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      zip_error_set(&file->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<EpubContainer> EpubContainer::Create(const Text& path) {
@@ -111,9 +167,15 @@ bool EpubContainer::AddDocument(const std::string& name, const std::string& byte
   return Added(name, source, true);
 }
 
-bool EpubContainer::AddFile(const std::string& name, const Text& path) {
-  zip_source_t* source = zip_source_file(archive_, LibraryPath(path).c_str(), 0, -1);
-  return source != nullptr && Added(name, source, false);
+bool EpubContainer::AddFile(const std::string& name, const Text& path, uint64_t size) {
+  auto* file = new ArchiveFile{path, size, nullptr};
+  zip_error_init(&file->error);
+  zip_source_t* source = zip_source_function(archive_, ReadArchiveFile, file);
+  if (source == nullptr) {
+    delete file;
+    return false;
+  }
+  return Added(name, source, false);
 }
 
 bool EpubContainer::Added(const std::string& name, zip_source_t* source, bool compressed) {

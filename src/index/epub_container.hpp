@@ -2,6 +2,7 @@
 // temporary file until the archive is closed, the pictures read from the archive only then.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,8 +25,10 @@ class EpubContainer {
 
   // A document of the book, compressed.
   bool AddDocument(const std::string& name, const std::string& bytes);
-  // A file of the archive, stored as it is: pictures are compressed already.
-  bool AddFile(const std::string& name, const Text& path);
+  // A file of the archive, stored as it is (pictures are compressed already) and read only when the
+  // book is closed, never through a link or from a FIFO: Close fails if by then it is no longer a
+  // regular file of the size given.
+  bool AddFile(const std::string& name, const Text& path, uint64_t size);
   bool Close();
 
  private:

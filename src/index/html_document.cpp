@@ -2,10 +2,18 @@
 
 #include <cstring>
 
+#include "index/markup_nesting.hpp"
 #include "platform/codepage.hpp"
 
 namespace plimo {
 namespace {
+
+// The parser's own bounds stop it at the first text run over 10 MB or element nested 256 deep, and
+// what follows is lost; so it is given its largest bounds, and the page is held within smaller ones
+// of its own: elements nested deeper lose their tags, not their text, and text past the longest page
+// a run saves is left out.
+constexpr int kDeepestElement = 200;
+constexpr size_t kLongestPage = 32u << 20;
 
 // The pages declare euc-kr for the browser; the parser is given UTF-8, and a declaration it
 // believed would make it decode the converted text a second time.
@@ -40,13 +48,23 @@ std::string Collapsed(const std::string& text) {
   return collapsed;
 }
 
+// Cut at a character's start, so that the UTF-8 stays whole.
+void HoldWithin(std::string& utf8, size_t length) {
+  if (utf8.size() <= length) return;
+  while (length > 0 && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80) --length;
+  utf8.resize(length);
+}
+
 }  // namespace
 
 HtmlDocument HtmlDocument::FromPage(const Text& cp949Page) {
   std::string utf8 = Cp949ToUtf8Lossy(cp949Page);
+  HoldWithin(utf8, kLongestPage);
   DropCharsetDeclarations(utf8);
+  utf8 = WithNestingBound(std::move(utf8), kDeepestElement);
   if (utf8.empty()) utf8 = "<html><body></body></html>";
-  constexpr int kOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
+  constexpr int kOptions =
+      HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | XML_PARSE_HUGE;
   return HtmlDocument(htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", kOptions));
 }
 

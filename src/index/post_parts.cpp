@@ -1,8 +1,6 @@
 #include "index/post_parts.hpp"
 
-#include <algorithm>
-#include <cstdio>
-#include <unordered_map>
+#include <string_view>
 
 namespace plimo {
 namespace {
@@ -46,43 +44,22 @@ const xmlNode* CommonAncestor(const xmlNode* first, const xmlNode* second) {
   return nullptr;
 }
 
-// The comment link's kind, read from onclick="sublayer('1','3','123456789')"; 0 when it is none.
-int CommentLinkKind(const xmlNode* node) {
-  const std::string onclick = AttributeOf(node, "onclick");
-  int kind = 0;
-  if (onclick.rfind("sublayer(", 0) != 0 || std::sscanf(onclick.c_str(), "sublayer('%d'", &kind) != 1)
-    return 0;
-  return kind;
+bool IsBlank(const xmlNode* node) {
+  if (node->type == XML_COMMENT_NODE) return true;
+  if (node->type != XML_TEXT_NODE) return false;
+  const char* text = reinterpret_cast<const char*>(node->content);
+  return text == nullptr || std::string_view(text).find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-struct PageMarks {
-  std::vector<const xmlNode*> titles;
-  // The posts' comment links and the hidden links to the saved pages that the comment step appends to
-  // the list page, one for each comment link, in the same order.
-  std::vector<const xmlNode*> commentLinks;
-  std::vector<std::string> savedCommentPages;
-};
-
-PageMarks MarksOf(const xmlNode* body) {
-  PageMarks marks;
-  ForEachElement(body, [&](const xmlNode* element) {
-    if (HasClass(element, "span", kTitleClass)) marks.titles.push_back(element);
-    if (CommentLinkKind(element) != 0) marks.commentLinks.push_back(element);
-    const std::string href = AttributeOf(element, "href");
-    if (IsElement(element, "a") && element->children == nullptr && href.rfind("comment/", 0) == 0)
-      marks.savedCommentPages.push_back(href);
-  });
-  return marks;
-}
-
-// The post's own element: the outermost one around its title that holds no other post's title. The
-// body never is one, so that a page's single post does not take the page's frame with it.
-const xmlNode* ContainerOf(const xmlNode* title, const std::unordered_map<const xmlNode*, int>& titlesBelow,
-                           const xmlNode* body) {
-  const xmlNode* container = title;
-  while (container->parent != nullptr && container->parent != body && titlesBelow.at(container->parent) == 1)
-    container = container->parent;
-  return container;
+// The post's own element: the block's only one, or the block itself when the parser made more of it.
+const xmlNode* ContainerOf(const xmlNode* body) {
+  const xmlNode* only = nullptr;
+  for (const xmlNode* child = body->children; child != nullptr; child = child->next) {
+    if (IsBlank(child)) continue;
+    if (only != nullptr || child->type != XML_ELEMENT_NODE) return body;
+    only = child;
+  }
+  return only != nullptr ? only : body;
 }
 
 std::vector<const xmlNode*> ShownApart(const xmlNode* container, const xmlNode* title,
@@ -100,34 +77,26 @@ std::vector<const xmlNode*> ShownApart(const xmlNode* container, const xmlNode* 
 
 }  // namespace
 
-std::vector<PostParts> ReadPostParts(const HtmlDocument& page) {
-  const xmlNode* body = page.Body();
-  if (body == nullptr) return {};
-  const PageMarks marks = MarksOf(body);
+HtmlDocument ParsePostBlock(const PostBlock& block) {
+  return HtmlDocument::FromPage("<body>" + block.markup);
+}
 
-  std::unordered_map<const xmlNode*, int> titlesBelow;
-  for (const xmlNode* title : marks.titles)
-    for (const xmlNode* node = title; node != nullptr; node = node->parent) ++titlesBelow[node];
-
-  std::vector<PostParts> posts;
-  for (const xmlNode* title : marks.titles) {
-    PostParts post;
-    post.anchor = static_cast<int>(posts.size()) + 1;
-    post.container = ContainerOf(title, titlesBelow, body);
-    const xmlNode* category = FirstElement(post.container, "span", kCategoryClass);
-    const xmlNode* date = FirstElement(post.container, "p", kDateClass);
-    post.title = VisibleText(title);
-    if (category != nullptr) post.category = VisibleText(category);
-    if (date != nullptr) post.date = VisibleText(date);
-    post.shownApart = ShownApart(post.container, title, category, date);
-    const size_t linked = std::min(marks.commentLinks.size(), marks.savedCommentPages.size());
-    for (size_t link = 0; link < linked; ++link)
-      if (Contains(post.container, marks.commentLinks[link]))
-        post.commentPages.push_back(
-            {CommentLinkKind(marks.commentLinks[link]), marks.savedCommentPages[link]});
-    posts.push_back(std::move(post));
-  }
-  return posts;
+std::optional<PostParts> ReadPostParts(const PostBlock& block, const HtmlDocument& parsedBlock) {
+  const xmlNode* body = parsedBlock.Body();
+  if (body == nullptr) return std::nullopt;
+  const xmlNode* title = FirstElement(body, "span", kTitleClass);
+  if (title == nullptr) return std::nullopt;
+  PostParts post;
+  post.anchor = block.anchor;
+  post.container = ContainerOf(body);
+  const xmlNode* category = FirstElement(post.container, "span", kCategoryClass);
+  const xmlNode* date = FirstElement(post.container, "p", kDateClass);
+  post.title = VisibleText(title);
+  if (category != nullptr) post.category = VisibleText(category);
+  if (date != nullptr) post.date = VisibleText(date);
+  post.shownApart = ShownApart(post.container, title, category, date);
+  post.commentPages = block.commentPages;
+  return post;
 }
 
 }  // namespace plimo

@@ -195,12 +195,25 @@ std::optional<RunEnd> CrawlListPages(DrivenRun& run) {
   }
 }
 
+// The pages are named, the first few of them, so that the user can look at them in the archive.
+Text PostsLeftOutSentence(const BlogBookResult& book) {
+  constexpr size_t kPagesNamed = 10;
+  const std::vector<int>& pages = book.pagesWithPostsLeftOut;
+  Text named;
+  for (size_t index = 0; index < std::min(pages.size(), kPagesNamed); ++index)
+    named += Format(index == 0 ? "%d" : ", %d", pages[index]);
+  if (pages.size() > kPagesNamed) named += " ...";
+  return Format(Cp949("글 %d개(%s페이지)를 전자책과 목차의 글 찾기에 싣지 못했습니다."), book.postsLeftOut,
+                named);
+}
+
 RunEnd FinishRun(DrivenRun& run) {
   BackupJob& job = run.job;
   if (!WriteHelpProject(job.m_strBackupDir, job, run.steps.vars.strBlogTitle)) run.steps.writeFailed = true;
-  if (!WriteBlogBook({job.m_strBackupDir, job.m_strBlogId, run.steps.vars.strBlogTitle, run.steps.vars, job,
-                      std::chrono::system_clock::now()}))
-    run.steps.writeFailed = true;
+  const BlogBookResult book =
+      WriteBlogBook({job.m_strBackupDir, job.m_strBlogId, run.steps.vars.strBlogTitle, run.steps.vars, job,
+                     std::chrono::system_clock::now(), run.steps.vars.nListPage - 1});
+  if (!book.written) run.steps.writeFailed = true;
   job.EmptyCollectedArrays();
   FinishArchive(run.steps);
   if (!AppendContentsLink(job.m_strBackupDir)) run.steps.writeFailed = true;
@@ -211,6 +224,7 @@ RunEnd FinishRun(DrivenRun& run) {
     run.view.ShowMessage(
         Cp949("일부 파일을 저장하지 못했습니다. 디스크 공간과 쓰기 권한을 확인한 뒤 다시 백업하세요."));
   if (run.steps.filesMissing > 0) run.view.ShowMessage(MissingFilesSentence(run.steps.filesMissing));
+  if (book.postsLeftOut > 0) run.view.ShowMessage(PostsLeftOutSentence(book));
   if (!run.steps.listCutShort.empty()) {
     run.view.ShowMessage(run.steps.listCutShort);
     return run.steps.writeFailed ? RunEnd::WriteFailed : RunEnd::ListCutShort;
@@ -224,7 +238,7 @@ RunEnd FinishRun(DrivenRun& run) {
       run.view.AskYesNo(Cp949("백업이 완료되었습니다. 백업된 내용을 보시겠습니까?")))
     OpenInBrowser(NativePath(job.m_strBackupDir + "\\index.html").string());
   if (run.steps.writeFailed) return RunEnd::WriteFailed;
-  return run.steps.filesMissing > 0 ? RunEnd::FilesMissing : RunEnd::Completed;
+  return run.steps.filesMissing > 0 || book.postsLeftOut > 0 ? RunEnd::FilesMissing : RunEnd::Completed;
 }
 
 // A blog that is not there leaves no archive behind: the stylesheet is the only file the command

@@ -109,6 +109,30 @@ std::optional<Text> ReadWholeFile(const Text& path) {
   return bytes;
 }
 
+std::unique_ptr<RegularFileReader> RegularFileReader::Open(const Text& path) {
+  const int descriptor = OpenRegularFile(path, O_RDONLY);
+  if (descriptor < 0) return nullptr;
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    ::close(descriptor);
+    return nullptr;
+  }
+  return std::unique_ptr<RegularFileReader>(
+      new RegularFileReader(descriptor, static_cast<uint64_t>(status.st_size)));
+}
+
+RegularFileReader::~RegularFileReader() {
+  ::close(static_cast<int>(handle_));
+}
+
+std::optional<size_t> RegularFileReader::Read(void* bytes, size_t count) {
+  for (;;) {
+    const ssize_t read = ::read(static_cast<int>(handle_), bytes, count);
+    if (read >= 0) return static_cast<size_t>(read);
+    if (errno != EINTR) return std::nullopt;
+  }
+}
+
 EntryKind KindOf(const Text& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::symlink_status(NativePath(path), error);

@@ -41,6 +41,25 @@ bool WriteTextFile(const Text& path, const Text& text, WriteMode mode);
 // link, a FIFO, a device).
 std::optional<Text> ReadWholeFile(const Text& path);
 
+// A regular file of its own, read piece by piece: the open never follows a symbolic link (nor a
+// reparse point on Windows) and never waits, and a FIFO, a device or a folder is refused.
+class RegularFileReader {
+ public:
+  static std::unique_ptr<RegularFileReader> Open(const Text& path);
+  ~RegularFileReader();
+  RegularFileReader(const RegularFileReader&) = delete;
+  RegularFileReader& operator=(const RegularFileReader&) = delete;
+
+  // Up to count bytes, 0 at the end; nothing when the reading failed.
+  std::optional<size_t> Read(void* bytes, size_t count);
+  uint64_t size() const { return size_; }
+
+ private:
+  RegularFileReader(intptr_t handle, uint64_t size) : handle_(handle), size_(size) {}
+  intptr_t handle_;  // the system's descriptor or handle
+  uint64_t size_;
+};
+
 // What stands at path itself, a symbolic link not followed.
 enum class EntryKind { Missing, RegularFile, Folder, Other };
 EntryKind KindOf(const Text& path);

@@ -99,6 +99,20 @@ bool IsGone(DWORD pid) {
   return ended;
 }
 
+// A handle of the file at path itself: a reparse point there (a symbolic link, a junction) is opened
+// as what it is and refused, as is anything but a file on a disk.
+HANDLE OpenRegularFile(const Text& path) {
+  const HANDLE file =
+      ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return file;
+  if (!IsOwnDiskFile(file)) {
+    ::CloseHandle(file);
+    return INVALID_HANDLE_VALUE;
+  }
+  return file;
+}
+
 }  // namespace
 
 std::filesystem::path NativePath(const Text& path) {
@@ -131,14 +145,8 @@ bool WriteTextFile(const Text& path, const Text& text, WriteMode mode) {
 }
 
 std::optional<Text> ReadWholeFile(const Text& path) {
-  const HANDLE file = ::CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                    nullptr);
+  const HANDLE file = OpenRegularFile(path);
   if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  if (!IsOwnDiskFile(file)) {
-    ::CloseHandle(file);
-    return std::nullopt;
-  }
   Text bytes;
   char buffer[65536];
   DWORD count = 0;
@@ -151,6 +159,29 @@ std::optional<Text> ReadWholeFile(const Text& path) {
   ::CloseHandle(file);
   if (failed) return std::nullopt;
   return bytes;
+}
+
+std::unique_ptr<RegularFileReader> RegularFileReader::Open(const Text& path) {
+  const HANDLE file = OpenRegularFile(path);
+  if (file == INVALID_HANDLE_VALUE) return nullptr;
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(file, &size)) {
+    ::CloseHandle(file);
+    return nullptr;
+  }
+  return std::unique_ptr<RegularFileReader>(
+      new RegularFileReader(reinterpret_cast<intptr_t>(file), static_cast<uint64_t>(size.QuadPart)));
+}
+
+RegularFileReader::~RegularFileReader() {
+  ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+std::optional<size_t> RegularFileReader::Read(void* bytes, size_t count) {
+  DWORD read = 0;
+  const DWORD piece = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
+  if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), bytes, piece, &read, nullptr)) return std::nullopt;
+  return read;
 }
 
 bool CreateFolder(const Text& path) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
 
 #include "index/book_xhtml.hpp"
 #include "platform/codepage.hpp"
+#include "sim/pictures.hpp"
 #include "support/temp_folder.hpp"
 
 namespace plimo {
@@ -25,6 +27,18 @@ std::string PostRow(const std::string& title, const std::string& key, const std:
          "'); return false;\">엮인글 1</a> |</div></td></tr>";
 }
 
+// A saved page read as the book reads it: cut into blocks, each parsed on its own.
+struct ReadPage {
+  explicit ReadPage(const std::string& utf8Page) {
+    for (const PostBlock& block : CutIntoPostBlocks(*Utf8ToCp949(utf8Page))) {
+      const HtmlDocument& parsed = documents.emplace_back(ParsePostBlock(block));
+      if (const std::optional<PostParts> post = ReadPostParts(block, parsed)) posts.push_back(*post);
+    }
+  }
+  std::deque<HtmlDocument> documents;
+  std::vector<PostParts> posts;
+};
+
 std::string BodyOf(const PostParts& post) {
   BookImages images{Text()};
   std::string xhtml;
@@ -40,8 +54,8 @@ TEST(PostParts, ReadsEachPostOfAListPageWithItsOwnBodyAndSavedCommentPages) {
       PostRow("둘째 &amp; 글", "7", "여행", "2007-03-09 08:00", "둘째 본문", "200", 2) +
       "</table><a href='comment/R11100.html'></a><a href='comment/R21100.html'></a>"
       "<a href='comment/R12200.html'></a><a href='comment/R22200.html'></a>";
-  const HtmlDocument document = HtmlDocument::FromPage(*Utf8ToCp949(page));
-  const std::vector<PostParts> posts = ReadPostParts(document);
+  const ReadPage read(page);
+  const std::vector<PostParts>& posts = read.posts;
   ASSERT_EQ(posts.size(), 2u);
 
   const struct {
@@ -90,8 +104,8 @@ TEST(PostParts, TheOnlyPostOfAPageLeavesThePageFrameOut) {
       "<table><tr><td>[◀ 이전페이지] 1 페이지</td></tr></table><table class=\"post-list\">" +
       PostRow("하나뿐인 글", "3", "일기", "2007-01-01 00:00", "본문", "300", 1) +
       "</table><table><tr><td>[다음페이지 ▶]</td></tr></table>";
-  const HtmlDocument document = HtmlDocument::FromPage(*Utf8ToCp949(page));
-  const std::vector<PostParts> posts = ReadPostParts(document);
+  const ReadPage read(page);
+  const std::vector<PostParts>& posts = read.posts;
   ASSERT_EQ(posts.size(), 1u);
   const std::string body = BodyOf(posts[0]);
   EXPECT_NE(body.find("본문"), std::string::npos);
@@ -99,17 +113,16 @@ TEST(PostParts, TheOnlyPostOfAPageLeavesThePageFrameOut) {
 }
 
 TEST(PostParts, ThePageAfterTheLastHoldsNoPost) {
-  EXPECT_TRUE(ReadPostParts(HtmlDocument::FromPage("<script>location.href='P1.html';</script>")).empty());
-  EXPECT_TRUE(ReadPostParts(HtmlDocument::FromPage("")).empty());
+  EXPECT_TRUE(CutIntoPostBlocks("<script>location.href='P1.html';</script>").empty());
+  EXPECT_TRUE(CutIntoPostBlocks("").empty());
 }
 
 TEST(BookXhtml, KeepsTextAndPicturesInElementsEveryReaderAccepts) {
   test::TempFolder folder;
   std::filesystem::create_directories(folder.native() / "images");
   std::filesystem::create_directories(folder.native() / "avicon");
-  std::ofstream(folder.native() / "images" / "a.gif", std::ios::binary)
-      << std::string("GIF89a\x01\x00\x01\x00", 10);
-  std::ofstream(folder.native() / "avicon" / "b.jpg", std::ios::binary) << "\xFF\xD8\xFF\xE0 and more";
+  std::ofstream(folder.native() / "images" / "a.gif", std::ios::binary) << sim::MakeGif(1);
+  std::ofstream(folder.native() / "avicon" / "b.jpg", std::ios::binary) << sim::MakeJpeg(1);
   std::ofstream(folder.native() / "images" / "error.gif", std::ios::binary) << "<html>not found</html>";
 
   const struct {
@@ -125,7 +138,9 @@ TEST(BookXhtml, KeepsTextAndPicturesInElementsEveryReaderAccepts) {
       {"<img src=\"images/error.gif\"><img src=\"images/gone.gif\"><img "
        "src=\"http://blogfiles1.plimo.kr/x.jpg\">"
        "<img src=\"../../a.gif\">",
-       "", ""},
+       "",
+       "<span class=\"left-out\">(그림을 싣지 못했습니다)</span><span class=\"left-out\">(그림을 싣지 "
+       "못했습니다)</span>"},
       {"<span><div>블록</div></span>", "", "<div>블록</div>"},
       {"<p><b>굵게<div>블록</div></b></p>", "", "<div>굵게<div>블록</div></div>"},
       {"<a href=\"javascript:addMyPaper('1')\"><img src=\"images/a.gif\"></a>끝", "", "끝"},
@@ -135,6 +150,9 @@ TEST(BookXhtml, KeepsTextAndPicturesInElementsEveryReaderAccepts) {
        "원본 빈칸"},
       {"<a href=\"http://example.com/?a=1&amp;b=2\" onmouseover=x()>밖</a>", "",
        "<a href=\"http://example.com/?a=1&amp;b=2\">밖</a>"},
+      {"<a href=\"http://a|b\">a|b</a> <a href=\"http://\">빈 주소</a>", "", "a|b 빈 주소"},
+      {"<a href=\"http://x.example/\">밖<span><a href=\"http://y.example/\">안</a></span></a>", "",
+       "<a href=\"http://x.example/\">밖<span>안</span></a>"},
       {"<table><tr><td colspan=2>칸</td></tr></table>", "", "<div><div><div>칸</div></div></div>"},
       {"<ul>글<li>하나</li></ul><ol><li>둘</li></ol>", "",
        "<div>글<div>하나</div></div><ol><li>둘</li></ol>"},
@@ -150,6 +168,28 @@ TEST(BookXhtml, KeepsTextAndPicturesInElementsEveryReaderAccepts) {
     AppendXhtml(document.Body(), {testCase.pageFolder, images, nothingLeft}, xhtml);
     EXPECT_EQ(xhtml, testCase.xhtml) << testCase.html;
   }
+}
+
+TEST(BookXhtml, WritesATextOfManyMegabytesInPiecesThatReadersParse) {
+  std::string text;
+  while (text.size() < (3u << 20)) text += "글 & <";
+  const HtmlDocument document = HtmlDocument::FromPage(*Utf8ToCp949("<body><p>" + text + "</p>"));
+  BookImages images{Text()};
+  const std::vector<const xmlNode*> nothingLeft;
+  std::string xhtml;
+  AppendXhtml(document.Body(), {"", images, nothingLeft}, xhtml);
+  std::string joined;
+  size_t pieces = 0;
+  for (size_t at = xhtml.find("<span>"); at != std::string::npos; at = xhtml.find("<span>", at)) {
+    const size_t end = xhtml.find("</span>", at);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_LE(end - at, (1u << 20) + 6);
+    joined += xhtml.substr(at + 6, end - at - 6);
+    at = end;
+    ++pieces;
+  }
+  EXPECT_GE(pieces, 4u);
+  EXPECT_EQ(joined, XmlEscaped(text));
 }
 
 TEST(BookXhtml, LeavesOutWhatXmlCannotHold) {
