@@ -19,6 +19,9 @@ struct BlogShape {
   int imagesPerPost = 2;
   int attachmentsPerPost = 1;
   uint32_t seed = 1;
+  // When above 0, each post's body is grown with paragraphs of prose to at least this many bytes as
+  // the list page serves it, for blogs whose posts are far larger than any page of the service.
+  int postBodyBytes = 0;
 };
 
 // A blog that was never added does not exist: its main page lacks the post count.
