@@ -9,6 +9,7 @@
 #include "index/epub_container.hpp"
 #include "index/html_document.hpp"
 #include "index/post_parts.hpp"
+#include "index/search_index.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
@@ -18,26 +19,35 @@ namespace {
 struct WrittenChapters {
   std::vector<int> pageNumbers;
   std::vector<BookPage> pages;
-  SearchTexts searchTexts;
+};
+
+// A chapter going into the book as it is made.
+class ChapterDocument final : public XhtmlSink {
+ public:
+  explicit ChapterDocument(EpubContainer& book) : book_(book) {}
+
+ private:
+  void Append(std::string_view xhtml) override { book_.AppendToDocument(xhtml); }
+  EpubContainer& book_;
 };
 
 // The list pages run from P1.html to the last one with posts; the page after it only leads back to the
 // first, and pages beyond it are left from an earlier, longer run.
-bool AddChapters(const Text& backupDir, EpubContainer& book, BookImages& images, WrittenChapters& written) {
+bool AddChapters(const Text& backupDir, EpubContainer& book, BookImages& images, SearchIndexWriter& search,
+                 WrittenChapters& written) {
   for (int page = 1;; ++page) {
     const std::optional<Text> saved = ReadWholeFile(backupDir + FormatText("\\P%d.html", page));
     if (!saved) return true;
     const HtmlDocument document = HtmlDocument::FromPage(*saved);
     const std::vector<PostParts> posts = ReadPostParts(document);
     if (posts.empty()) return true;
-    Chapter chapter = WriteChapter(page, posts, backupDir, images);
-    if (!book.AddDocument("EPUB/" + ChapterName(page), chapter.xhtml)) return false;
+    if (!book.BeginDocument()) return false;
+    ChapterDocument chapter(book);
+    const std::vector<ChapterPost> chapterPosts = WriteChapter(page, posts, backupDir, images, {chapter, search});
+    if (!book.EndDocument("EPUB/" + ChapterName(page))) return false;
     written.pageNumbers.push_back(page);
     BookPage& contents = written.pages.emplace_back(BookPage{page, {}});
-    for (ChapterPost& post : chapter.posts) {
-      contents.posts.emplace_back(post.anchor, post.title);
-      written.searchTexts[{page, post.anchor}] = std::move(post.searchText);
-    }
+    for (const ChapterPost& post : chapterPosts) contents.posts.emplace_back(post.anchor, post.title);
   }
 }
 
@@ -46,10 +56,11 @@ bool AddChapters(const Text& backupDir, EpubContainer& book, BookImages& images,
 bool WriteBlogBook(const BlogBookSource& source) {
   const std::unique_ptr<EpubContainer> book =
       EpubContainer::Create(source.backupDir + "\\" + Cp949("블로그.epub"));
-  if (!book) return false;
+  const std::unique_ptr<SearchIndexWriter> search = SearchIndexWriter::Create(source.backupDir);
+  if (!book || !search) return false;
   BookImages images(source.backupDir);
   WrittenChapters written;
-  if (!AddChapters(source.backupDir, *book, images, written)) return false;
+  if (!AddChapters(source.backupDir, *book, images, *search, written)) return false;
 
   std::string title = PlainTextOf(source.blogTitle);
   if (title.empty()) title = Cp949ToUtf8Lossy(source.blogId);
@@ -65,9 +76,9 @@ bool WriteBlogBook(const BlogBookSource& source) {
   for (const BookImage& image : images.images())
     added = added && book->AddFile("EPUB/" + image.name, image.archivePath);
   const bool bookWritten = added && book->Close();
-  const bool contentsWritten =
-      WriteContentsPage(source.backupDir, source.blogTitle, source.posts, written.searchTexts);
-  return bookWritten && contentsWritten;
+  const bool searchWritten = search->Commit();
+  const bool contentsWritten = WriteContentsPage(source.backupDir, source.blogTitle, source.posts);
+  return bookWritten && searchWritten && contentsWritten;
 }
 
 }  // namespace plimo

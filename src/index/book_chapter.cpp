@@ -11,41 +11,33 @@ namespace {
 // The comment step closes each saved list with a link back to its list page and the page's title.
 constexpr const char* kBackLinkStart = "[<a href='../P";
 
-// The text of the book's own markup, for the search.
-std::string WithoutMarkup(const std::string& xhtml) {
-  std::string text;
-  bool inTag = false;
-  for (const char byte : xhtml) {
-    if (byte == '<') inTag = true;
-    if (!inTag) text += byte;
-    if (byte == '>') {
-      inTag = false;
-      text += ' ';
-    }
-  }
-  // UTF-8, which the code page's search would misread: replaced byte by byte.
-  for (const auto& [entity, character] :
-       {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-    for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
-      text.replace(at, entity.size(), character);
-  return text;
-}
+// A post's body, going to the chapter and, without its markup, to the search.
+class PostBodySink final : public XhtmlSink {
+ public:
+  explicit PostBodySink(const ChapterOutput& output) : output_(output) {}
 
-std::string CommentList(const CommentPageLink& link, const Text& archiveRoot, BookImages& images) {
+ private:
+  void Append(std::string_view xhtml) override {
+    output_.xhtml += xhtml;
+    output_.search.AppendWithoutMarkup(xhtml);
+  }
+  const ChapterOutput& output_;
+};
+
+void WriteCommentList(const CommentPageLink& link, const Text& archiveRoot, BookImages& images,
+                      XhtmlSink& xhtml) {
   const std::optional<Text> location = Utf8ToCp949(link.location);
-  if (!location) return {};
+  if (!location) return;
   Text path = archiveRoot + "\\" + *location;
   Replace(path, "/", "\\");
   std::optional<Text> saved = ReadWholeFile(path);
-  if (!saved) return {};
+  if (!saved) return;
   size_t backLink = saved->rfind(kBackLinkStart);
   if (backLink != Text::npos) saved->resize(backLink);
   const HtmlDocument page = HtmlDocument::FromPage(*saved);
-  if (page.Body() == nullptr) return {};
-  std::string xhtml;
+  if (page.Body() == nullptr) return;
   const std::vector<const xmlNode*> nothingLeft;
   AppendXhtml(page.Body(), {"comment/", images, nothingLeft}, xhtml);
-  return xhtml;
 }
 
 }  // namespace
@@ -58,32 +50,37 @@ std::string ChapterName(int page) {
   return "P" + std::to_string(page) + ".xhtml";
 }
 
-Chapter WriteChapter(int page, const std::vector<PostParts>& posts, const Text& archiveRoot,
-                     BookImages& images) {
-  Chapter chapter;
+std::vector<ChapterPost> WriteChapter(int page, const std::vector<PostParts>& posts, const Text& archiveRoot,
+                                      BookImages& images, const ChapterOutput& output) {
+  std::vector<ChapterPost> written;
   const std::string heading = std::to_string(page) + " 페이지";
-  std::string body = "<section id=\"page-" + std::to_string(page) +
-                     "\" epub:type=\"chapter\"><h1 class=\"page\">" + heading + "</h1>\n";
+  XhtmlSink& xhtml = output.xhtml;
+  xhtml += XhtmlPageHead(heading);
+  xhtml += "<section id=\"page-" + std::to_string(page) + "\" epub:type=\"chapter\"><h1 class=\"page\">" +
+           heading + "</h1>\n";
   for (const PostParts& post : posts) {
-    std::string postBody;
-    AppendXhtml(post.container, {"", images, post.shownApart}, postBody);
-    body += "<article class=\"post\" id=\"" + PostId(page, post.anchor) + "\"><h2>" + XmlEscaped(post.title) +
-            "</h2>\n<p class=\"meta\"><span class=\"category\">" + XmlEscaped(post.category) +
-            "</span> <span class=\"date\">" + XmlEscaped(post.date) + "</span></p>\n<div class=\"body\">" +
-            postBody + "</div>\n";
+    xhtml += "<article class=\"post\" id=\"" + PostId(page, post.anchor) + "\"><h2>" + XmlEscaped(post.title) +
+             "</h2>\n<p class=\"meta\"><span class=\"category\">" + XmlEscaped(post.category) +
+             "</span> <span class=\"date\">" + XmlEscaped(post.date) + "</span></p>\n<div class=\"body\">";
+    output.search.BeginPost(page, post.anchor);
+    output.search.AppendText(post.title + " " + post.category + " ");
+    PostBodySink body(output);
+    AppendXhtml(post.container, {"", images, post.shownApart}, body);
+    output.search.EndPost();
+    xhtml += "</div>\n";
     for (const CommentPageLink& link : post.commentPages) {
       const bool comments = link.kind == 1;
-      body += std::string("<section class=\"") + (comments ? "comments" : "relays") + "\"><h3>" +
-              (comments ? "덧글" : "엮인글") + "</h3>" + CommentList(link, archiveRoot, images) +
-              "</section>\n";
+      xhtml += std::string("<section class=\"") + (comments ? "comments" : "relays") + "\"><h3>" +
+               (comments ? "덧글" : "엮인글") + "</h3>";
+      WriteCommentList(link, archiveRoot, images, xhtml);
+      xhtml += "</section>\n";
     }
-    body += "</article>\n";
-    chapter.posts.push_back(
-        {post.anchor, post.title, post.title + " " + post.category + " " + WithoutMarkup(postBody)});
+    xhtml += "</article>\n";
+    written.push_back({post.anchor, post.title});
   }
-  body += "</section>\n";
-  chapter.xhtml = XhtmlPage(heading, body);
-  return chapter;
+  xhtml += "</section>\n";
+  xhtml += kXhtmlPageTail;
+  return written;
 }
 
 }  // namespace plimo

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 namespace plimo {
 namespace {
@@ -123,7 +124,7 @@ LinkKind LinkKindOf(const xmlNode* link) {
 
 class Writer {
  public:
-  Writer(const XhtmlSource& source, std::string& xhtml) : source_(source), xhtml_(xhtml) {}
+  Writer(const XhtmlSource& source, XhtmlSink& xhtml) : source_(source), xhtml_(xhtml) {}
 
   void Children(const xmlNode* node, bool preformatted) {
     for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
@@ -240,8 +241,15 @@ class Writer {
   }
 
   // Whether what the book writes for the element's children holds a block, which no phrase and no
-  // paragraph may hold.
+  // paragraph may hold. Each answer is kept: asked again for every phrase around the element, it
+  // would cost the page's size times its depth.
   bool HoldsBlock(const xmlNode* element) const {
+    const auto known = holdsBlock_.find(element);
+    if (known != holdsBlock_.end()) return known->second;
+    return holdsBlock_[element] = FindsBlock(element);
+  }
+
+  bool FindsBlock(const xmlNode* element) const {
     for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
       if (child->type != XML_ELEMENT_NODE || IsLeft(child)) continue;
       const Kind kind = RuleOf(child).kind;
@@ -266,12 +274,27 @@ class Writer {
     return true;
   }
 
+  // Asked by every item of a list: the answer is kept, or a list of n items would cost n * n.
   bool IsKeptList(const xmlNode* parent) const {
-    return parent != nullptr && parent->type == XML_ELEMENT_NODE && RuleOf(parent).kind == Kind::List &&
-           !IsLeft(parent) && HoldsOnlyItems(parent);
+    const auto known = keptLists_.find(parent);
+    if (known != keptLists_.end()) return known->second;
+    return keptLists_[parent] = parent != nullptr && parent->type == XML_ELEMENT_NODE &&
+                                RuleOf(parent).kind == Kind::List && !IsLeft(parent) &&
+                                HoldsOnlyItems(parent);
   }
 
   const XhtmlSource& source_;
+  XhtmlSink& xhtml_;
+  mutable std::unordered_map<const xmlNode*, bool> holdsBlock_;
+  mutable std::unordered_map<const xmlNode*, bool> keptLists_;
+};
+
+class StringSink final : public XhtmlSink {
+ public:
+  explicit StringSink(std::string& xhtml) : xhtml_(xhtml) {}
+
+ private:
+  void Append(std::string_view xhtml) override { xhtml_ += xhtml; }
   std::string& xhtml_;
 };
 
@@ -321,8 +344,13 @@ std::string XmlEscaped(std::string_view utf8) {
   return escaped;
 }
 
-void AppendXhtml(const xmlNode* node, const XhtmlSource& source, std::string& xhtml) {
+void AppendXhtml(const xmlNode* node, const XhtmlSource& source, XhtmlSink& xhtml) {
   Writer(source, xhtml).Children(node, false);
+}
+
+void AppendXhtml(const xmlNode* node, const XhtmlSource& source, std::string& xhtml) {
+  StringSink sink(xhtml);
+  AppendXhtml(node, source, sink);
 }
 
 }  // namespace plimo

@@ -64,10 +64,23 @@ zip_int64_t ReadPiece(void* state, void* data, zip_uint64_t length, zip_source_c
   }
 }
 
+// The pages wait beside the book rather than in the system's temporary folder, which may be memory
+// itself. Created new ('x'), so never through a link; unlinked at once where an open file may be,
+// so that not even a killed run leaves it; elsewhere it goes with the container, or a killed run's
+// with the next run's clearing.
+std::FILE* OpenPagesFile(const std::filesystem::path& path, std::filesystem::path& leftAt) {
+  std::FILE* pages = std::fopen(path.c_str(), "w+bx");
+  if (pages == nullptr) return nullptr;
+  std::error_code error;
+  leftAt = std::filesystem::remove(path, error) ? std::filesystem::path() : path;
+  return pages;
+}
+
 }  // namespace
 
 std::unique_ptr<EpubContainer> EpubContainer::Create(const Text& path) {
-  std::FILE* pages = std::tmpfile();
+  std::filesystem::path pagesPath;
+  std::FILE* pages = OpenPagesFile(NativePath(PendingNameFor(path)), pagesPath);
   if (pages == nullptr) return nullptr;
   // libzip writes under a temporary name of its own too; a run killed meanwhile leaves both names
   // to the next run's clearing.
@@ -76,10 +89,12 @@ std::unique_ptr<EpubContainer> EpubContainer::Create(const Text& path) {
   zip* archive = zip_open(NativePath(pending).c_str(), ZIP_CREATE | ZIP_EXCL, &error);
   if (archive == nullptr) {
     std::fclose(pages);
+    std::error_code ignored;
+    if (!pagesPath.empty()) std::filesystem::remove(pagesPath, ignored);
     return nullptr;
   }
   std::unique_ptr<EpubContainer> container(
-      new EpubContainer(archive, pages, NativePath(pending), NativePath(path)));
+      new EpubContainer(archive, pages, std::move(pagesPath), NativePath(pending), NativePath(path)));
   zip_source_t* mimeType =
       zip_source_buffer(archive, kMimeType, std::char_traits<char>::length(kMimeType), 0);
   if (mimeType == nullptr || !container->Added("mimetype", mimeType, false)) return nullptr;
@@ -89,13 +104,33 @@ std::unique_ptr<EpubContainer> EpubContainer::Create(const Text& path) {
 EpubContainer::~EpubContainer() {
   if (archive_ != nullptr) zip_discard(archive_);
   std::fclose(pages_);
+  std::error_code error;
+  if (!pagesPath_.empty()) std::filesystem::remove(pagesPath_, error);
 }
 
-bool EpubContainer::AddDocument(const std::string& name, const std::string& bytes) {
+bool EpubContainer::AddDocument(const std::string& name, std::string_view bytes) {
+  if (!BeginDocument()) return false;
+  AppendToDocument(bytes);
+  return EndDocument(name);
+}
+
+bool EpubContainer::BeginDocument() {
   if (std::fseek(pages_, 0, SEEK_END) != 0) return false;
-  const long offset = std::ftell(pages_);
-  if (offset < 0 || std::fwrite(bytes.data(), 1, bytes.size(), pages_) != bytes.size()) return false;
-  auto* piece = new PagePiece{pages_, static_cast<zip_uint64_t>(offset), bytes.size()};
+  documentStart_ = std::ftell(pages_);
+  documentFailed_ = false;
+  return documentStart_ >= 0;
+}
+
+void EpubContainer::AppendToDocument(std::string_view bytes) {
+  documentFailed_ = documentFailed_ || std::fwrite(bytes.data(), 1, bytes.size(), pages_) != bytes.size();
+}
+
+bool EpubContainer::EndDocument(const std::string& name) {
+  const long end = std::ftell(pages_);
+  if (documentStart_ < 0 || documentFailed_ || end < documentStart_) return false;
+  const auto offset = static_cast<zip_uint64_t>(documentStart_);
+  documentStart_ = -1;
+  auto* piece = new PagePiece{pages_, offset, static_cast<zip_uint64_t>(end) - offset};
   zip_error_init(&piece->error);
   zip_source_t* source = zip_source_function(archive_, ReadPiece, piece);
   if (source == nullptr) {

@@ -1,11 +1,13 @@
 // The EPUB container, written with libzip: the mimetype entry first and stored, the pages kept in a
-// temporary file until the archive is closed, the pictures read from the archive only then.
+// temporary file beside the book until the archive is closed, the pictures read from the archive
+// only then. Nothing of the book waits in memory, whatever its size.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "text/text.hpp"
 
@@ -23,22 +25,32 @@ class EpubContainer {
   EpubContainer& operator=(const EpubContainer&) = delete;
 
   // A document of the book, compressed.
-  bool AddDocument(const std::string& name, const std::string& bytes);
+  bool AddDocument(const std::string& name, std::string_view bytes);
+  // The same written in pieces as it is made, one document at a time: BeginDocument, then
+  // AppendToDocument as often as needed, then EndDocument adds it under its name. A failed
+  // append is remembered, and EndDocument then fails.
+  bool BeginDocument();
+  void AppendToDocument(std::string_view bytes);
+  bool EndDocument(const std::string& name);
   // A file of the archive, stored as it is: pictures are compressed already.
   bool AddFile(const std::string& name, const Text& path);
   bool Close();
 
  private:
-  EpubContainer(zip* archive, std::FILE* pages, std::filesystem::path pendingPath,
-                std::filesystem::path finalPath)
+  EpubContainer(zip* archive, std::FILE* pages, std::filesystem::path pagesPath,
+                std::filesystem::path pendingPath, std::filesystem::path finalPath)
       : archive_(archive),
         pages_(pages),
+        pagesPath_(std::move(pagesPath)),
         pendingPath_(std::move(pendingPath)),
         finalPath_(std::move(finalPath)) {}
   bool Added(const std::string& name, zip_source* source, bool compressed);
 
   zip* archive_;
   std::FILE* pages_;  // the documents, one after another, read by libzip when it writes the book
+  std::filesystem::path pagesPath_;  // empty once the system let it go while open
+  long documentStart_ = -1;          // of the document being written
+  bool documentFailed_ = false;
   std::filesystem::path pendingPath_;
   std::filesystem::path finalPath_;
 };

@@ -9,9 +9,21 @@ namespace {
 
 // The pages declare euc-kr for the browser; the parser is given UTF-8, and a declaration it
 // believed would make it decode the converted text a second time.
+// Rebuilt in one pass: a replacement in place moves the rest of the page each time.
 void DropCharsetDeclarations(std::string& utf8) {
-  for (size_t at = 0; (at = utf8.find("charset=euc-kr", at)) != std::string::npos;)
-    utf8.replace(at, 14, "charset=utf-8");
+  constexpr std::string_view kDeclared = "charset=euc-kr";
+  size_t at = utf8.find(kDeclared);
+  if (at == std::string::npos) return;
+  std::string rewritten;
+  rewritten.reserve(utf8.size());
+  size_t copied = 0;
+  for (; at != std::string::npos; at = utf8.find(kDeclared, copied)) {
+    rewritten.append(utf8, copied, at - copied);
+    rewritten += "charset=utf-8";
+    copied = at + kDeclared.size();
+  }
+  rewritten.append(utf8, copied, std::string::npos);
+  utf8 = std::move(rewritten);
 }
 
 void AppendText(const xmlNode* node, std::string& text) {
