@@ -64,23 +64,12 @@ zip_int64_t ReadPiece(void* state, void* data, zip_uint64_t length, zip_source_c
   }
 }
 
-// The pages wait beside the book rather than in the system's temporary folder, which may be memory
-// itself. Created new ('x'), so never through a link; unlinked at once where an open file may be,
-// so that not even a killed run leaves it; elsewhere it goes with the container, or a killed run's
-// with the next run's clearing.
-std::FILE* OpenPagesFile(const std::filesystem::path& path, std::filesystem::path& leftAt) {
-  std::FILE* pages = std::fopen(path.c_str(), "w+bx");
-  if (pages == nullptr) return nullptr;
-  std::error_code error;
-  leftAt = std::filesystem::remove(path, error) ? std::filesystem::path() : path;
-  return pages;
-}
-
 }  // namespace
 
 std::unique_ptr<EpubContainer> EpubContainer::Create(const Text& path) {
-  std::filesystem::path pagesPath;
-  std::FILE* pages = OpenPagesFile(NativePath(PendingNameFor(path)), pagesPath);
+  // The pages wait beside the book rather than in the system's temporary folder, which may be
+  // memory itself.
+  std::FILE* pages = OpenScratchFile(path);
   if (pages == nullptr) return nullptr;
   // libzip writes under a temporary name of its own too; a run killed meanwhile leaves both names
   // to the next run's clearing.
@@ -89,12 +78,10 @@ std::unique_ptr<EpubContainer> EpubContainer::Create(const Text& path) {
   zip* archive = zip_open(NativePath(pending).c_str(), ZIP_CREATE | ZIP_EXCL, &error);
   if (archive == nullptr) {
     std::fclose(pages);
-    std::error_code ignored;
-    if (!pagesPath.empty()) std::filesystem::remove(pagesPath, ignored);
     return nullptr;
   }
   std::unique_ptr<EpubContainer> container(
-      new EpubContainer(archive, pages, std::move(pagesPath), NativePath(pending), NativePath(path)));
+      new EpubContainer(archive, pages, NativePath(pending), NativePath(path)));
   zip_source_t* mimeType =
       zip_source_buffer(archive, kMimeType, std::char_traits<char>::length(kMimeType), 0);
   if (mimeType == nullptr || !container->Added("mimetype", mimeType, false)) return nullptr;
@@ -104,8 +91,6 @@ std::unique_ptr<EpubContainer> EpubContainer::Create(const Text& path) {
 EpubContainer::~EpubContainer() {
   if (archive_ != nullptr) zip_discard(archive_);
   std::fclose(pages_);
-  std::error_code error;
-  if (!pagesPath_.empty()) std::filesystem::remove(pagesPath_, error);
 }
 
 bool EpubContainer::AddDocument(const std::string& name, std::string_view bytes) {

@@ -37,19 +37,17 @@ class EpubContainer {
   bool Close();
 
  private:
-  EpubContainer(zip* archive, std::FILE* pages, std::filesystem::path pagesPath,
-                std::filesystem::path pendingPath, std::filesystem::path finalPath)
+  EpubContainer(zip* archive, std::FILE* pages, std::filesystem::path pendingPath,
+                std::filesystem::path finalPath)
       : archive_(archive),
         pages_(pages),
-        pagesPath_(std::move(pagesPath)),
         pendingPath_(std::move(pendingPath)),
         finalPath_(std::move(finalPath)) {}
   bool Added(const std::string& name, zip_source* source, bool compressed);
 
   zip* archive_;
   std::FILE* pages_;  // the documents, one after another, read by libzip when it writes the book
-  std::filesystem::path pagesPath_;  // empty once the system let it go while open
-  long documentStart_ = -1;          // of the document being written
+  long documentStart_ = -1;  // of the document being written
   bool documentFailed_ = false;
   std::filesystem::path pendingPath_;
   std::filesystem::path finalPath_;
