@@ -36,9 +36,9 @@ class ChapterDocument final : public XhtmlSink {
 bool AddChapters(const Text& backupDir, EpubContainer& book, BookImages& images, SearchIndexWriter& search,
                  WrittenChapters& written) {
   for (int page = 1;; ++page) {
-    const std::optional<Text> saved = ReadWholeFile(backupDir + FormatText("\\P%d.html", page));
+    std::optional<Text> saved = ReadWholeFile(backupDir + FormatText("\\P%d.html", page));
     if (!saved) return true;
-    const HtmlDocument document = HtmlDocument::FromPage(*saved);
+    const HtmlDocument document = HtmlDocument::FromPage(std::move(*saved));
     const std::vector<PostParts> posts = ReadPostParts(document);
     if (posts.empty()) return true;
     if (!book.BeginDocument()) return false;

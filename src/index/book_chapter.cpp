@@ -34,7 +34,7 @@ void WriteCommentList(const CommentPageLink& link, const Text& archiveRoot, Book
   if (!saved) return;
   size_t backLink = saved->rfind(kBackLinkStart);
   if (backLink != Text::npos) saved->resize(backLink);
-  const HtmlDocument page = HtmlDocument::FromPage(*saved);
+  const HtmlDocument page = HtmlDocument::FromPage(std::move(*saved));
   if (page.Body() == nullptr) return;
   const std::vector<const xmlNode*> nothingLeft;
   AppendXhtml(page.Body(), {"comment/", images, nothingLeft}, xhtml);

@@ -98,9 +98,9 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
   return text.rfind(prefix, 0) == 0;
 }
 
-std::string Trimmed(const std::string& text) {
+std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
+  if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
@@ -143,12 +143,26 @@ class Writer {
 
   // A separator between links that are gone ("덧글 2 | 엮인글 1 |") would stand alone.
   void Text(const xmlNode* node, bool preformatted) {
-    const std::string text = node->content ? reinterpret_cast<const char*>(node->content) : "";
-    const std::string trimmed = Trimmed(text);
+    const std::string_view text = node->content ? reinterpret_cast<const char*>(node->content) : "";
+    const std::string_view trimmed = Trimmed(text);
     if (trimmed == "|") return;
     // A picture's address written as the element's text is shown by the page's script as the picture.
-    if (!preformatted && StartsWith(trimmed, "images/") && trimmed.find(' ') == std::string::npos)
-      if (const auto name = source_.images.Add(trimmed, source_.pageFolder)) return Picture(*name, "");
+    if (!preformatted && trimmed.starts_with("images/") && trimmed.find(' ') == std::string_view::npos)
+      if (const auto name = source_.images.Add(std::string(trimmed), source_.pageFolder))
+        return Picture(*name, "");
+    Escaped(text);
+  }
+
+  // A text of any length goes out a piece at a time, each cut where a character begins.
+  void Escaped(std::string_view text) {
+    constexpr size_t kPiece = 64 * 1024;
+    while (text.size() > kPiece) {
+      size_t cut = kPiece;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      if (cut == 0) cut = kPiece;
+      xhtml_ += XmlEscaped(text.substr(0, cut));
+      text.remove_prefix(cut);
+    }
     xhtml_ += XmlEscaped(text);
   }
 
