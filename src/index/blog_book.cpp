@@ -21,10 +21,10 @@ struct WrittenChapters {
   std::vector<BookPage> pages;
 };
 
-// A chapter going into the book as it is made.
-class ChapterDocument final : public XhtmlSink {
+// A document going into the book as it is made.
+class BookDocument final : public XhtmlSink {
  public:
-  explicit ChapterDocument(EpubContainer& book) : book_(book) {}
+  explicit BookDocument(EpubContainer& book) : book_(book) {}
 
  private:
   void Append(std::string_view xhtml) override { book_.AppendToDocument(xhtml); }
@@ -42,13 +42,21 @@ bool AddChapters(const Text& backupDir, EpubContainer& book, BookImages& images,
     const std::vector<PostParts> posts = ReadPostParts(document);
     if (posts.empty()) return true;
     if (!book.BeginDocument()) return false;
-    ChapterDocument chapter(book);
+    BookDocument chapter(book);
     const std::vector<ChapterPost> chapterPosts = WriteChapter(page, posts, backupDir, images, {chapter, search});
     if (!book.EndDocument("EPUB/" + ChapterName(page))) return false;
     written.pageNumbers.push_back(page);
     BookPage& contents = written.pages.emplace_back(BookPage{page, {}});
     for (const ChapterPost& post : chapterPosts) contents.posts.emplace_back(post.anchor, post.title);
   }
+}
+
+bool AddNavigation(EpubContainer& book, const std::vector<ContentsEntry>& byPage,
+                   const std::vector<ContentsEntry>& byCategory) {
+  if (!book.BeginDocument()) return false;
+  BookDocument navigation(book);
+  WriteNavigationDocument(byPage, byCategory, navigation);
+  return book.EndDocument("EPUB/nav.xhtml");
 }
 
 }  // namespace
@@ -68,9 +76,8 @@ bool WriteBlogBook(const BlogBookSource& source) {
                               images.images()};
   bool added = book->AddDocument("META-INF/container.xml", kContainerFile) &&
                book->AddDocument("EPUB/package.opf", PackageDocument(package)) &&
-               book->AddDocument("EPUB/nav.xhtml",
-                                 NavigationDocument(ContentsByPage(written.pages),
-                                                    ContentsByCategory(source.posts, written.pages))) &&
+               AddNavigation(*book, ContentsByPage(written.pages),
+                             ContentsByCategory(source.posts, written.pages)) &&
                book->AddDocument("EPUB/title.xhtml", TitlePage(title, FormatStatistics(source.vars))) &&
                book->AddDocument("EPUB/book.css", kBookStyleSheet);
   for (const BookImage& image : images.images())
