@@ -47,16 +47,25 @@ std::string BookEntry(const fs::path& book, const char* name) {
   return bytes;
 }
 
-TEST(BookGolden, ChaptersContentsAndSearchIndexMatchTheExpectedBytes) {
-  test::TempFolder folder;
-  fs::copy(test::TestData("book/archive"), folder.native(), fs::copy_options::recursive);
+bool WriteBookOf(const test::TempFolder& folder) {
   const Text root = folder.program();
   const Text blogId = "quelm";
   const Text title = Cp949("나의 <블로그>");
-  RunVariables figures{3, 4, 4, 5, title, "2007-03-10 15:20", "2006-12-31 23:50"};
+  const RunVariables figures{3, 4, 4, 5, title, "2007-03-10 15:20", "2006-12-31 23:50"};
   const CollectedPosts posts = StoredArchivePosts();
   const auto finished = std::chrono::system_clock::time_point(std::chrono::seconds(1170000000));
-  ASSERT_TRUE(WriteBlogBook({root, blogId, title, figures, posts, finished}));
+  return WriteBlogBook({root, blogId, title, figures, posts, finished});
+}
+
+void ExpectNothingPending(const fs::path& folder) {
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
+}
+
+TEST(BookGolden, ChaptersContentsAndSearchIndexMatchTheExpectedBytes) {
+  test::TempFolder folder;
+  fs::copy(test::TestData("book/archive"), folder.native(), fs::copy_options::recursive);
+  ASSERT_TRUE(WriteBookOf(folder));
 
   const fs::path expected = test::TestData("book/expected");
   for (const char* name : {"목차.html", "contents_index.js"}) {
@@ -67,8 +76,21 @@ TEST(BookGolden, ChaptersContentsAndSearchIndexMatchTheExpectedBytes) {
     SCOPED_TRACE(name);
     test::ExpectGolden(expected / name, BookEntry(folder.native() / "블로그.epub", (std::string("EPUB/") + name).c_str()));
   }
-  for (const auto& entry : fs::recursive_directory_iterator(folder.native()))
-    EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
+  ExpectNothingPending(folder.native());
+}
+
+// Each of the three files written as the chapters are made, blocked by a folder under its name: the
+// book fails as a whole and no piece of any of them stays behind.
+TEST(BookGolden, AFileThatCannotTakeItsNameFailsTheBookAndLeavesNothingPending) {
+  for (const char* blocked : {"블로그.epub", "contents_index.js", "목차.html"}) {
+    SCOPED_TRACE(blocked);
+    test::TempFolder folder;
+    fs::copy(test::TestData("book/archive"), folder.native(), fs::copy_options::recursive);
+    fs::create_directories(folder.native() / blocked / "kept");
+    EXPECT_FALSE(WriteBookOf(folder));
+    EXPECT_TRUE(fs::is_directory(folder.native() / blocked / "kept"));
+    ExpectNothingPending(folder.native());
+  }
 }
 
 }  // namespace
