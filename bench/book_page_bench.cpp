@@ -22,7 +22,10 @@ namespace fs = std::filesystem;
 struct OnePostArchive {
   OnePostArchive() {
     sim::Simulator simulator;
-    simulator.AddBlog({"pageblog", "secret", "", sim::BlogKind::Normal,
+    simulator.AddBlog({"pageblog",
+                       "secret",
+                       "",
+                       sim::BlogKind::Normal,
                        {.listPages = 1,
                         .postsPerPage = 1,
                         .commentsPerPost = 0,

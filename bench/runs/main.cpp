@@ -127,10 +127,9 @@ std::string Json(const plimo::bench::NetworkFigure& figure) {
 std::string Json(const plimo::bench::MemoryFigure& figure) {
   std::ostringstream out;
   out << "{\"posts\": " << figure.posts << ", \"listPages\": " << figure.listPages
-      << ", \"postBodyBytes\": " << figure.postBodyBytes
-      << ", \"peakKilobytes\": " << figure.peakKilobytes << ", \"listPageBytes\": " << figure.listPageBytes
-      << ", \"seconds\": " << figure.seconds << ", \"completed\": " << (figure.completed ? "true" : "false")
-      << "}";
+      << ", \"postBodyBytes\": " << figure.postBodyBytes << ", \"peakKilobytes\": " << figure.peakKilobytes
+      << ", \"listPageBytes\": " << figure.listPageBytes << ", \"seconds\": " << figure.seconds
+      << ", \"completed\": " << (figure.completed ? "true" : "false") << "}";
   return out.str();
 }
 
@@ -189,7 +188,8 @@ int main(int argc, char** argv) {
     tenfold.listPages *= 10;
     memoryFigures = "[";
     for (const plimo::sim::BlogShape& shape : {kOverheadBlog, tenfold, kManyPostsBlog, kLargePostsBlog})
-      memoryFigures += (memoryFigures.size() > 1 ? ", " : "") + Json(plimo::bench::MeasurePeakMemory(quietBackup, shape));
+      memoryFigures +=
+          (memoryFigures.size() > 1 ? ", " : "") + Json(plimo::bench::MeasurePeakMemory(quietBackup, shape));
     memoryFigures += "]";
   }
 

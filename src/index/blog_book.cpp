@@ -43,7 +43,8 @@ bool AddChapters(const Text& backupDir, EpubContainer& book, BookImages& images,
     if (posts.empty()) return true;
     if (!book.BeginDocument()) return false;
     BookDocument chapter(book);
-    const std::vector<ChapterPost> chapterPosts = WriteChapter(page, posts, backupDir, images, {chapter, search});
+    const std::vector<ChapterPost> chapterPosts =
+        WriteChapter(page, posts, backupDir, images, {chapter, search});
     if (!book.EndDocument("EPUB/" + ChapterName(page))) return false;
     written.pageNumbers.push_back(page);
     BookPage& contents = written.pages.emplace_back(BookPage{page, {}});
@@ -74,12 +75,12 @@ bool WriteBlogBook(const BlogBookSource& source) {
   if (title.empty()) title = Cp949ToUtf8Lossy(source.blogId);
   const PackageSource package{BookIdentifier(source.blogId), title, source.finishedAt, written.pageNumbers,
                               images.images()};
-  bool added = book->AddDocument("META-INF/container.xml", kContainerFile) &&
-               book->AddDocument("EPUB/package.opf", PackageDocument(package)) &&
-               AddNavigation(*book, ContentsByPage(written.pages),
-                             ContentsByCategory(source.posts, written.pages)) &&
-               book->AddDocument("EPUB/title.xhtml", TitlePage(title, FormatStatistics(source.vars))) &&
-               book->AddDocument("EPUB/book.css", kBookStyleSheet);
+  bool added =
+      book->AddDocument("META-INF/container.xml", kContainerFile) &&
+      book->AddDocument("EPUB/package.opf", PackageDocument(package)) &&
+      AddNavigation(*book, ContentsByPage(written.pages), ContentsByCategory(source.posts, written.pages)) &&
+      book->AddDocument("EPUB/title.xhtml", TitlePage(title, FormatStatistics(source.vars))) &&
+      book->AddDocument("EPUB/book.css", kBookStyleSheet);
   for (const BookImage& image : images.images())
     added = added && book->AddFile("EPUB/" + image.name, image.archivePath);
   const bool bookWritten = added && book->Close();

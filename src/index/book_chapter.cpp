@@ -59,9 +59,10 @@ std::vector<ChapterPost> WriteChapter(int page, const std::vector<PostParts>& po
   xhtml += "<section id=\"page-" + std::to_string(page) + "\" epub:type=\"chapter\"><h1 class=\"page\">" +
            heading + "</h1>\n";
   for (const PostParts& post : posts) {
-    xhtml += "<article class=\"post\" id=\"" + PostId(page, post.anchor) + "\"><h2>" + XmlEscaped(post.title) +
-             "</h2>\n<p class=\"meta\"><span class=\"category\">" + XmlEscaped(post.category) +
-             "</span> <span class=\"date\">" + XmlEscaped(post.date) + "</span></p>\n<div class=\"body\">";
+    xhtml += "<article class=\"post\" id=\"" + PostId(page, post.anchor) + "\"><h2>" +
+             XmlEscaped(post.title) + "</h2>\n<p class=\"meta\"><span class=\"category\">" +
+             XmlEscaped(post.category) + "</span> <span class=\"date\">" + XmlEscaped(post.date) +
+             "</span></p>\n<div class=\"body\">";
     output.search.BeginPost(page, post.anchor);
     output.search.AppendText(post.title + " " + post.category + " ");
     PostBodySink body(output);

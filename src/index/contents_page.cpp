@@ -94,7 +94,8 @@ void WriteCategoryLists(const CollectedPosts& posts, StreamedTextFile& page) {
 }  // namespace
 
 bool WriteContentsPage(const Text& backupDir, const Text& blogTitle, const CollectedPosts& posts) {
-  const std::unique_ptr<StreamedTextFile> page = StreamedTextFile::Create(backupDir + "\\" + Cp949("목차.html"));
+  const std::unique_ptr<StreamedTextFile> page =
+      StreamedTextFile::Create(backupDir + "\\" + Cp949("목차.html"));
   if (!page) return false;
   const Text title = PageText(PlainTextOf(blogTitle));
   page->Write(Format(Cp949(kPageHead), Text(kPageCharset), title, title));

@@ -80,7 +80,8 @@ int Replace(Text& text, const Text& oldPattern, const Text& newText) {
   // Room for the whole result at once: a page grown by doubling would hold twice its size.
   size_t resultSize = text.size();
   if (newText.size() > static_cast<size_t>(patternLength))
-    for (int found = match; found >= 0; found = FindFrom(text, oldPattern, patternLength, found + patternLength))
+    for (int found = match; found >= 0;
+         found = FindFrom(text, oldPattern, patternLength, found + patternLength))
       resultSize += newText.size() - static_cast<size_t>(patternLength);
   Text result;
   result.reserve(resultSize);

@@ -27,8 +27,8 @@ CollectedPosts StoredArchivePosts() {
     int32_t page, anchor, key;
   } entries[] = {{"바다 구경", 1, 1, 7}, {"목록 <ul>", 1, 2, 8}, {"1 < 2 & 3", 2, 1, 7}, {"산책", 2, 2, 8}};
   for (const auto& entry : entries)
-    posts.m_arrPosts.push_back(std::make_unique<PostEntry>(
-        PostEntry{"", Cp949(entry.title), entry.page, entry.anchor, entry.key}));
+    posts.m_arrPosts.push_back(
+        std::make_unique<PostEntry>(PostEntry{"", Cp949(entry.title), entry.page, entry.anchor, entry.key}));
   return posts;
 }
 
@@ -74,7 +74,8 @@ TEST(BookGolden, ChaptersContentsAndSearchIndexMatchTheExpectedBytes) {
   }
   for (const char* name : {"P1.xhtml", "P2.xhtml", "nav.xhtml", "package.opf", "title.xhtml"}) {
     SCOPED_TRACE(name);
-    test::ExpectGolden(expected / name, BookEntry(folder.native() / "블로그.epub", (std::string("EPUB/") + name).c_str()));
+    test::ExpectGolden(expected / name,
+                       BookEntry(folder.native() / "블로그.epub", (std::string("EPUB/") + name).c_str()));
   }
   ExpectNothingPending(folder.native());
 }

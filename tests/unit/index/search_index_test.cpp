@@ -44,7 +44,9 @@ TEST(SearchIndex, WritesEachPostAsAnAsciiStringOfItsTextWithoutMarkup) {
     IndexedPost post;
     const char* quoted;
   } cases[] = {
-      {"tags give spaces", {"제목 ", "<p>본문<b>굵게</b></p>"}, R"(\uC81C\uBAA9  \uBCF8\uBB38 \uAD75\uAC8C  )"},
+      {"tags give spaces",
+       {"제목 ", "<p>본문<b>굵게</b></p>"},
+       R"(\uC81C\uBAA9  \uBCF8\uBB38 \uAD75\uAC8C  )"},
       {"the four references read back, an escaped one kept",
        {"", "1 &lt; 2 &amp;&amp; 3 &gt; &quot;x&quot; &amp;lt; &amp;amp;"},
        R"(1 \u003C 2 && 3 > \"x\" &lt; &amp;)"},
@@ -68,7 +70,8 @@ TEST(SearchIndex, TheSameBytesWhereverThePiecesAreCut) {
       {"둘째 여행 ", "<ul><li>하나</li><li>&amp;amp;</li></ul>a &b \xE1\x84"},
   };
   const std::string whole = IndexOf(posts, 0);
-  for (size_t pieceSize = 1; pieceSize <= 7; ++pieceSize) EXPECT_EQ(IndexOf(posts, pieceSize), whole) << pieceSize;
+  for (size_t pieceSize = 1; pieceSize <= 7; ++pieceSize)
+    EXPECT_EQ(IndexOf(posts, pieceSize), whole) << pieceSize;
 }
 
 TEST(StreamedTextFile, LineEndsBecomeCrLfAcrossPiecesAndNothingStaysOfAFileGivenUp) {
