@@ -4,6 +4,7 @@ they came from; prints it and writes it to the results file."""
 import argparse
 import datetime
 import json
+import math
 import os
 import platform
 import re
@@ -56,10 +57,23 @@ def machine(arguments):
 
 
 def median(steps, name):
+    """The median of the benchmark's repetitions. Its run name carries what was fixed in the source,
+    such as "/iterations:3", after the name and arguments; those are not part of the name asked for."""
     for benchmark in steps["benchmarks"]:
-        if benchmark["name"] == name + "_median":
+        run_name = re.sub(r"/(iterations|repeats|min_time|min_warmup_time):[^/]*", "", benchmark.get("run_name", ""))
+        if benchmark.get("aggregate_name") == "median" and run_name == name:
             return benchmark
     raise SystemExit(f"bench: {name} is missing from the Google Benchmark output")
+
+
+def growth(steps, name, sizes, unit):
+    """The CPU time at each size and, for each step to the next size, the time's ratio per doubling
+    of the size: about 2 when the cost grows linearly."""
+    times = [median(steps, f"{name}/{size}")["cpu_time"] for size in sizes]
+    shown = ", ".join(f"{size:,} {unit}: {time:.0f} ms" for size, time in zip(sizes, times))
+    ratios = [(later / earlier) ** (1 / math.log2(bigger / smaller))
+              for earlier, later, smaller, bigger in zip(times, times[1:], sizes, sizes[1:])]
+    return shown, ratios
 
 
 def throughput(bytes_per_second):
@@ -96,6 +110,14 @@ def rows(steps, runs):
                   f"{book['bookBytes'] / 1e6:.1f} MB",
                   "≤ 2 s", met(book["real_time"] <= 2000)))
 
+    for name, sizes, unit, what in (
+            ("BM_BookOfListItems", (10000, 20000, 40000), "items", "a list of n `<li>` (5 bytes each) in one post"),
+            ("BM_BookOfEscapedText", (200000, 400000, 1000000), "`&lt;`", "a text of n `&lt;` in one post")):
+        shown, ratios = growth(steps, name, sizes, unit)
+        table.append((f"Book writer's CPU time for {what}, and its ratio per doubling of n",
+                      f"{shown}; per doubling {', '.join(f'{ratio:.2f}' for ratio in ratios)}",
+                      "≈ 2 per doubling (linear)", met(all(ratio < 2.6 for ratio in ratios))))
+
     overhead = runs["overhead"]
     ratios = overhead["ratios"]
     table.append((f"Whole backup of {overhead['listPages']} list pages, every file present, against a plain "
@@ -120,11 +142,11 @@ def rows(steps, runs):
 
     memory = runs["memory"]
     if memory:
-        small, large = memory
+        small, large = memory[:2]
         per_post = (large["peakKilobytes"] - small["peakKilobytes"]) * 1024 / (large["posts"] - small["posts"])
         # A list page kept after its file is written would add its whole text per page.
         per_page_kept = large["listPageBytes"] / (large["posts"] / large["listPages"])
-        fits = all(m["completed"] and m["peakKilobytes"] < 64 * 1024 for m in memory)
+        fits = all(m["completed"] and m["peakKilobytes"] < 64 * 1024 for m in (small, large))
         table.append((f"Peak resident memory of a backup process, {small['posts']} and {large['posts']} posts "
                       f"({small['listPages']} and {large['listPages']} list pages)",
                       f"{small['peakKilobytes'] / 1024:.1f} MB and {large['peakKilobytes'] / 1024:.1f} MB: "
@@ -132,6 +154,14 @@ def rows(steps, runs):
                       f"{per_page_kept:.0f} per post)",
                       "< 64 MB, growing with the posts only",
                       met(fits and per_post < per_page_kept / 4)))
+        for figure in memory[2:]:
+            posts = (f"{figure['listPages']} list pages of one post of {figure['postBodyBytes'] / 1e6:.0f} MB"
+                     if figure["postBodyBytes"] else
+                     f"{figure['posts']:,} posts ({figure['listPages']} list pages of text alone)")
+            table.append((f"Peak resident memory of a backup process, {posts}",
+                          f"{figure['peakKilobytes'] / 1024:.1f} MB (the run took {figure['seconds']:.0f} s)"
+                          + ("" if figure["completed"] else ", **the run did not complete**"),
+                          "< 64 MB", met(figure["completed"] and figure["peakKilobytes"] < 64 * 1024)))
     else:
         table.append(("Peak resident memory of a backup process", "left out", "< 64 MB", "-"))
     return table
@@ -194,9 +224,14 @@ How the figures are taken:
   which writes the page file.
 - The book: `WriteBlogBook` on the archive of a simulated blog of 500 list pages of 4 posts (two
   pictures, an attachment, a comment list of two and a relay list per post), backed up once; every
-  page and comment page is read again, each chapter goes to a temporary file and libzip reads the
-  chapters and the pictures from files as it writes the book. Its memory is part of the peak of a
-  whole backup below, which writes the book at its end.
+  page and comment page is read again, each chapter streams into a scratch file beside the book, each
+  post's text into the search index, and libzip reads the chapters and the pictures from files as it
+  writes the book. Its memory is part of the peak of a whole backup below, which writes the book at
+  its end.
+- The book writer against the size of one post: the archive of a blog of one post, backed up once,
+  whose saved list page gets a post body of n list items (`<li>x`, the end tags left to the parser)
+  or of n `&lt;`; the CPU time of `WriteBlogBook` (median of 5) at each n, and the ratio of the times
+  per doubling of n (from 400,000 to 1,000,000 `&lt;` the ratio is taken to the power 1/log2(2.5)).
 - Whole backups: `plimo-run-bench`, against the simulator in the same process. The blog has 50 list
   pages of 4 posts with two images and an attachment each, a comment list and a relay list per post.
   A first backup fetches the media; each timed backup then runs into a folder of its own whose media
@@ -206,12 +241,12 @@ How the figures are taken:
   serves, which costs far more CPU than the backup's own work; that cost is in both sides. What the
   backup adds on top of its requests is mostly the creation of its files: some 450 list and comment
   pages per run of this blog.
-- Real pauses: the same 50 pages with one image and no attachment per post, so that the 400 ms pause
-  after each download keeps the run near a minute and a half; the backup into an empty folder is
+- Real pauses: 10 of those pages with one image and no attachment per post, so that the 400 ms pause
+  after each download keeps the run under half a minute; the backup into an empty folder is
   set against its pauses plus a backup of the same blog into a folder that already holds the media,
   timed right after it.
-- Network: `plimo-run-bench` serves the blog of the overhead figures cut to 30 list pages (120 posts, 240
-  post images, 120 attachments, 240 comment and relay lists) from a simulator with a round trip of delay
+- Network: `plimo-run-bench` serves the blog of the overhead figures cut to 5 list pages (20 posts, 40
+  post images, 20 attachments, 40 comment and relay lists) from a simulator with a round trip of delay
   before every answer (twice for a new connection's first), persistent connections (100 requests each,
   5 s idle limit) and no rate cap. plimo-backup runs in the same process with its real pauses; `wget`
   (`--mirror --page-requisites --convert-links --wait=0.4 --span-hosts --domains=plimo.kr`) and
@@ -223,8 +258,11 @@ How the figures are taken:
   request.
 - Memory: `plimo-quiet-backup`, a process that links only the core and runs one backup without pauses
   into an empty folder, started through GNU time (`%M`) by `plimo-run-bench`, which serves the blog
-  from the simulator in its own process. Blogs of 50 and 500 list pages of 4 posts, media and comment
-  lists as above.
+  from the simulator in its own process, one run each. Blogs of 50 and 500 list pages of 4 posts, media
+  and comment lists as above; 30,000 posts of text alone on 300 list pages of 100 (the simulator
+  compresses every page at brotli's highest quality, which sets the pace of these runs, so the blog
+  has no media or comment lists); and 100 list pages of one post of 10 MB of prose each (as served,
+  in code page 949).
 """
 
 

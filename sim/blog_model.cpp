@@ -92,8 +92,9 @@ void CheckSpec(const BlogSpec& spec) {
   }
   if (!Utf8ToCp949(spec.titleUtf8)) throw std::invalid_argument("the blog title must fit code page 949");
   const BlogShape& shape = spec.shape;
-  for (const int count : {shape.listPages, shape.postsPerPage, shape.categories, shape.commentsPerPost,
-                          shape.relaysPerPost, shape.imagesPerPost, shape.attachmentsPerPost}) {
+  for (const int count :
+       {shape.listPages, shape.postsPerPage, shape.categories, shape.commentsPerPost, shape.relaysPerPost,
+        shape.imagesPerPost, shape.attachmentsPerPost, shape.postBodyBytes}) {
     if (count < 0) throw std::invalid_argument("a blog's shape has no negative counts");
   }
 }

@@ -80,7 +80,29 @@ void WriteImage(PageWriter& page, const std::string& url, ImageForm form) {
   page.Line();
 }
 
-void WritePost(PageWriter& page, const std::string& id, const Post& post, bool markedNew) {
+// About a kilobyte of prose, served in code page 949 at two bytes a Hangul syllable.
+constexpr std::string_view kProse =
+    "오늘은 날씨가 정말 좋았습니다. 길을 잃어서 한참을 헤맸답니다. 다음에 또 가고 싶네요. "
+    "자세한 이야기는 아래에 적어 둡니다. 햏햏, 재미있는 하루였어요. 뷁! 생각보다 어려웠어요. "
+    "오늘은 날씨가 정말 좋았습니다. 길을 잃어서 한참을 헤맸답니다. 다음에 또 가고 싶네요. "
+    "자세한 이야기는 아래에 적어 둡니다. 햏햏, 재미있는 하루였어요. 뷁! 생각보다 어려웠어요. "
+    "오늘은 날씨가 정말 좋았습니다. 길을 잃어서 한참을 헤맸답니다. 다음에 또 가고 싶네요. "
+    "자세한 이야기는 아래에 적어 둡니다. 햏햏, 재미있는 하루였어요. 뷁! 생각보다 어려웠어요.";
+
+// Paragraphs of prose until the body holds bodyBytes as served; counted in the code page by the
+// two bytes of each character that UTF-8 writes in three.
+void WriteGrownBody(PageWriter& page, int bodyBytes) {
+  size_t servedBytes = 0;
+  for (const char byte : kProse) servedBytes += (static_cast<unsigned char>(byte) & 0xC0) == 0x80 ? 0 : 1;
+  for (const char byte : kProse) servedBytes += static_cast<unsigned char>(byte) >= 0xE0 ? 1 : 0;
+  const size_t paragraphBytes = servedBytes + std::string_view("<p></p>\n").size();
+  for (size_t written = 0; written < static_cast<size_t>(bodyBytes); written += paragraphBytes) {
+    page << "<p>" << kProse << "</p>";
+    page.Line();
+  }
+}
+
+void WritePost(PageWriter& page, const std::string& id, const Post& post, bool markedNew, int bodyBytes) {
   const PostModel& model = post.model;
   const std::string number = std::to_string(model.listNumber);
   page.Line("<tr><td>");
@@ -107,6 +129,7 @@ void WritePost(PageWriter& page, const std::string& id, const Post& post, bool m
     page << "<p>" << paragraph << "</p>";
     page.Line();
   }
+  WriteGrownBody(page, bodyBytes);
   for (size_t index = 0; index < model.imageUrls.size(); ++index) {
     WriteImage(page, model.imageUrls[index], post.imageForms[index]);
   }
@@ -231,7 +254,7 @@ std::string ListPage(const GeneratedBlog* blog, int current, ListOrder order) {
   if (oldestFirst) std::reverse(posts.begin(), posts.end());
   bool first = true;
   for (const Post& post : posts) {
-    WritePost(page, id, post, first);
+    WritePost(page, id, post, first, blog->spec.shape.postBodyBytes);
     first = false;
   }
   page.Line("</table>");

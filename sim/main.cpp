@@ -133,6 +133,10 @@ int main(int argc, char** argv) {
   app.add_option("--attachments", blog.shape.attachmentsPerPost, "attachments per post")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
+  app.add_option("--post-body-bytes", blog.shape.postBodyBytes,
+                 "when above 0, every post's body grown with prose to this many bytes as served")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   app.add_option("--seed", blog.shape.seed, "seed of the generated content")->capture_default_str();
   app.add_option("--port", port, "port on 127.0.0.1; 0 picks a free one")
       ->check(CLI::Range(0, 65535))

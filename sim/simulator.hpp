@@ -22,6 +22,9 @@ struct BlogShape {
   // When set, the blog's first comment shows the avicon of this path on the item host instead of its
   // own, as hostile as a test wants it.
   std::string firstAviconPath{};
+  // When above 0, each post's body is grown with paragraphs of prose to at least this many bytes as
+  // the list page serves it, for blogs whose posts are far larger than any page of the service.
+  int postBodyBytes = 0;
 };
 
 // A blog that was never added does not exist: its main page lacks the post count.

@@ -42,6 +42,7 @@ PausedFigure MeasurePausedRun(sim::Simulator& simulator, RunFolders& folders, co
 struct MemoryFigure {
   int posts = 0;
   int listPages = 0;
+  int postBodyBytes = 0;  // 0 for the simulator's own short posts
   long peakKilobytes = 0;
   size_t listPageBytes = 0;  // of the blog's first list page, as served
   double seconds = 0;

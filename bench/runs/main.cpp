@@ -30,14 +30,35 @@ constexpr plimo::sim::BlogShape kOverheadBlog{.listPages = 50,
                                               .attachmentsPerPost = 1,
                                               .seed = 11};
 
-// The same pages with one image a post and no attachment, so that the real pauses (0.4 s each) keep
-// the run to minutes.
+// A fifth of those pages with one image a post and no attachment, so that the real pauses (0.4 s
+// each) keep the run under half a minute.
 constexpr plimo::sim::BlogShape kPausedBlog = [] {
   plimo::sim::BlogShape shape = kOverheadBlog;
+  shape.listPages = 10;
   shape.imagesPerPost = 1;
   shape.attachmentsPerPost = 0;
   return shape;
 }();
+
+// The blogs whose runs' peak memory is measured: 200 and 2,000 posts as the overhead blog has them;
+// 30,000 posts of text alone, a hundred to a list page, since the simulator's compression of the
+// pages, not the backup, sets the pace; and 100 list pages of one post of 10 MB each.
+constexpr plimo::sim::BlogShape kManyPostsBlog{.listPages = 300,
+                                               .postsPerPage = 100,
+                                               .categories = 12,
+                                               .commentsPerPost = 0,
+                                               .relaysPerPost = 0,
+                                               .imagesPerPost = 0,
+                                               .attachmentsPerPost = 0,
+                                               .seed = 13};
+constexpr plimo::sim::BlogShape kLargePostsBlog{.listPages = 100,
+                                                .postsPerPage = 1,
+                                                .commentsPerPost = 0,
+                                                .relaysPerPost = 0,
+                                                .imagesPerPost = 0,
+                                                .attachmentsPerPost = 0,
+                                                .seed = 17,
+                                                .postBodyBytes = 10'000'000};
 
 std::string Array(const std::vector<double>& values) {
   std::ostringstream out;
@@ -106,9 +127,9 @@ std::string Json(const plimo::bench::NetworkFigure& figure) {
 std::string Json(const plimo::bench::MemoryFigure& figure) {
   std::ostringstream out;
   out << "{\"posts\": " << figure.posts << ", \"listPages\": " << figure.listPages
-      << ", \"peakKilobytes\": " << figure.peakKilobytes << ", \"listPageBytes\": " << figure.listPageBytes
-      << ", \"seconds\": " << figure.seconds << ", \"completed\": " << (figure.completed ? "true" : "false")
-      << "}";
+      << ", \"postBodyBytes\": " << figure.postBodyBytes << ", \"peakKilobytes\": " << figure.peakKilobytes
+      << ", \"listPageBytes\": " << figure.listPageBytes << ", \"seconds\": " << figure.seconds
+      << ", \"completed\": " << (figure.completed ? "true" : "false") << "}";
   return out.str();
 }
 
@@ -129,7 +150,7 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--quiet-backup", quietBackup, "the backup program whose memory is measured")
       ->capture_default_str();
-  int networkPages = 30;
+  int networkPages = 5;
   app.add_option(
          "--network-pages", networkPages,
          "list pages of the blog backed up on a simulated network, from an empty folder with the real "
@@ -165,9 +186,11 @@ int main(int argc, char** argv) {
     // Ten times the posts on ten times the pages: what a run keeps of each page shows as the difference.
     plimo::sim::BlogShape tenfold = kOverheadBlog;
     tenfold.listPages *= 10;
-    const plimo::bench::MemoryFigure base = plimo::bench::MeasurePeakMemory(quietBackup, kOverheadBlog);
-    const plimo::bench::MemoryFigure grown = plimo::bench::MeasurePeakMemory(quietBackup, tenfold);
-    memoryFigures = "[" + Json(base) + ", " + Json(grown) + "]";
+    memoryFigures = "[";
+    for (const plimo::sim::BlogShape& shape : {kOverheadBlog, tenfold, kManyPostsBlog, kLargePostsBlog})
+      memoryFigures +=
+          (memoryFigures.size() > 1 ? ", " : "") + Json(plimo::bench::MeasurePeakMemory(quietBackup, shape));
+    memoryFigures += "]";
   }
 
   std::string network = "null";

@@ -18,6 +18,7 @@ MemoryFigure MeasurePeakMemory(const std::string& quietBackup, const sim::BlogSh
   MemoryFigure figure;
   figure.listPages = shape.listPages;
   figure.posts = shape.listPages * shape.postsPerPage;
+  figure.postBodyBytes = shape.postBodyBytes;
 
   sim::Simulator simulator;
   simulator.AddBlog({"memoryblog", "secret", "", sim::BlogKind::Normal, shape});

@@ -29,13 +29,11 @@ Text NavigationTable(int n) {
 
 // Only the posts are kept: what precedes the table marker and what follows the paging marker is
 // the service's own frame, which makes no sense offline.
+// Cut once from the page: a page may hold up to 16 MB, and each copy on the way costs as much.
 Text PostsPart(const Text& text) {
-  Text posts = text;
-  const int tableStart = Find(posts, "<!-- table -->");
-  if (tableStart >= 0) posts = Mid(posts, tableStart);
-  const int pagingStart = Find(posts, Cp949("<!-- 페이징 -->"));
-  if (pagingStart >= 0) posts = Left(posts, pagingStart);
-  return posts;
+  const int begin = std::max(Find(text, "<!-- table -->"), 0);
+  const int pagingStart = Find(text, Cp949("<!-- 페이징 -->"), begin);
+  return pagingStart >= 0 ? Mid(text, begin, pagingStart - begin) : Mid(text, begin);
 }
 
 }  // namespace
@@ -45,7 +43,11 @@ Text ComposeListPage(const Text& text, int n) {
   // The page's load handlers would call into the service; renamed, they never run.
   Replace(posts, "onload", "onload_block");
   const Text table = NavigationTable(n);
-  return CommentScript() + kStyleSheetLink + kPageCharset + table + posts + table;
+  const Text head = CommentScript() + kStyleSheetLink + kPageCharset + table;
+  Text composed;
+  composed.reserve(head.size() + posts.size() + table.size());
+  composed.append(head).append(posts).append(table);
+  return composed;
 }
 
 std::unique_ptr<PendingFile> OpenPageFile(RunView& view, const Text& path) {

@@ -13,41 +13,33 @@ namespace {
 constexpr const char* kBackLinkStart = "[<a href='../P";
 constexpr const char* kCommentFolder = "comment/";
 
-// The text of the book's own markup, for the search.
-std::string WithoutMarkup(const std::string& xhtml) {
-  std::string text;
-  bool inTag = false;
-  for (const char byte : xhtml) {
-    if (byte == '<') inTag = true;
-    if (!inTag) text += byte;
-    if (byte == '>') {
-      inTag = false;
-      text += ' ';
-    }
-  }
-  // UTF-8, which the code page's search would misread: replaced byte by byte.
-  for (const auto& [entity, character] :
-       {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-    for (size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
-      text.replace(at, entity.size(), character);
-  return text;
-}
+// A post's body, going to the chapter and, without its markup, to the search.
+class PostBodySink final : public XhtmlSink {
+ public:
+  explicit PostBodySink(const ChapterOutput& output) : output_(output) {}
 
-std::string CommentList(const CommentPageLink& link, const Text& archiveRoot, BookImages& images) {
+ private:
+  void Append(std::string_view xhtml) override {
+    output_.xhtml += xhtml;
+    output_.search.AppendWithoutMarkup(xhtml);
+  }
+  const ChapterOutput& output_;
+};
+
+void WriteCommentList(const CommentPageLink& link, const Text& archiveRoot, BookImages& images,
+                      XhtmlSink& xhtml) {
   const std::optional<std::string> location = ArchiveLocation(link.location, "");
-  if (!location || location->rfind(kCommentFolder, 0) != 0) return {};
+  if (!location || location->rfind(kCommentFolder, 0) != 0) return;
   const std::optional<Text> path = ArchiveFilePath(archiveRoot, *location);
-  if (!path) return {};
+  if (!path) return;
   std::optional<Text> saved = ReadWholeFile(*path);
-  if (!saved) return {};
+  if (!saved) return;
   size_t backLink = saved->rfind(kBackLinkStart);
   if (backLink != Text::npos) saved->resize(backLink);
-  const HtmlDocument page = HtmlDocument::FromPage(*saved);
-  if (page.Body() == nullptr) return {};
-  std::string xhtml;
+  const HtmlDocument page = HtmlDocument::FromPage(std::move(*saved));
+  if (page.Body() == nullptr) return;
   const std::vector<const xmlNode*> nothingLeft;
   AppendXhtml(page.Body(), {kCommentFolder, images, nothingLeft}, xhtml);
-  return xhtml;
 }
 
 }  // namespace
@@ -60,36 +52,42 @@ std::string ChapterName(int page) {
   return "P" + std::to_string(page) + ".xhtml";
 }
 
-Chapter WriteChapter(int page, const std::vector<PostBlock>& blocks, const Text& archiveRoot,
-                     BookImages& images) {
-  Chapter chapter;
+std::vector<ChapterPost> WriteChapter(int page, const std::vector<PostBlock>& blocks, const Text& archiveRoot,
+                                      BookImages& images, const ChapterOutput& output) {
+  std::vector<ChapterPost> written;
   const std::string heading = std::to_string(page) + " 페이지";
-  std::string body = "<section id=\"page-" + std::to_string(page) +
-                     "\" epub:type=\"chapter\"><h1 class=\"page\">" + heading + "</h1>\n";
+  XhtmlSink& xhtml = output.xhtml;
+  xhtml += XhtmlPageHead(heading);
+  xhtml += "<section id=\"page-" + std::to_string(page) + "\" epub:type=\"chapter\"><h1 class=\"page\">" +
+           heading + "</h1>\n";
   for (const PostBlock& block : blocks) {
     const HtmlDocument parsedBlock = ParsePostBlock(block);
     const std::optional<PostParts> parts = ReadPostParts(block, parsedBlock);
     if (!parts) continue;
     const PostParts& post = *parts;
-    std::string postBody;
-    AppendXhtml(post.container, {"", images, post.shownApart}, postBody);
-    body += "<article class=\"post\" id=\"" + PostId(page, post.anchor) + "\"><h2>" + XmlEscaped(post.title) +
-            "</h2>\n<p class=\"meta\"><span class=\"category\">" + XmlEscaped(post.category) +
-            "</span> <span class=\"date\">" + XmlEscaped(post.date) + "</span></p>\n<div class=\"body\">" +
-            postBody + "</div>\n";
+    xhtml += "<article class=\"post\" id=\"" + PostId(page, post.anchor) + "\"><h2>" +
+             XmlEscaped(post.title) + "</h2>\n<p class=\"meta\"><span class=\"category\">" +
+             XmlEscaped(post.category) + "</span> <span class=\"date\">" + XmlEscaped(post.date) +
+             "</span></p>\n<div class=\"body\">";
+    output.search.BeginPost(page, post.anchor);
+    output.search.AppendText(post.title + " " + post.category + " ");
+    PostBodySink body(output);
+    AppendXhtml(post.container, {"", images, post.shownApart}, body);
+    output.search.EndPost();
+    xhtml += "</div>\n";
     for (const CommentPageLink& link : post.commentPages) {
       const bool comments = link.kind == 1;
-      body += std::string("<section class=\"") + (comments ? "comments" : "relays") + "\"><h3>" +
-              (comments ? "덧글" : "엮인글") + "</h3>" + CommentList(link, archiveRoot, images) +
-              "</section>\n";
+      xhtml += std::string("<section class=\"") + (comments ? "comments" : "relays") + "\"><h3>" +
+               (comments ? "덧글" : "엮인글") + "</h3>";
+      WriteCommentList(link, archiveRoot, images, xhtml);
+      xhtml += "</section>\n";
     }
-    body += "</article>\n";
-    chapter.posts.push_back(
-        {post.anchor, post.title, post.title + " " + post.category + " " + WithoutMarkup(postBody)});
+    xhtml += "</article>\n";
+    written.push_back({post.anchor, post.title});
   }
-  body += "</section>\n";
-  chapter.xhtml = XhtmlPage(heading, body);
-  return chapter;
+  xhtml += "</section>\n";
+  xhtml += kXhtmlPageTail;
+  return written;
 }
 
 }  // namespace plimo

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "index/book_images.hpp"
+#include "index/book_xhtml.hpp"
 #include "index/post_blocks.hpp"
+#include "index/search_index.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
@@ -18,16 +20,17 @@ std::string ChapterName(int page);
 struct ChapterPost {
   int anchor = 0;
   std::string title;
-  // The post's text as a search finds it: title, category and body, without markup.
-  std::string searchText;
 };
 
-struct Chapter {
-  std::string xhtml;
-  std::vector<ChapterPost> posts;  // those whose block the parser could read, in page order
+// Where a chapter goes as it is made: its XHTML page, and each post's text as a search finds it
+// (title, category and body, without markup).
+struct ChapterOutput {
+  XhtmlSink& xhtml;
+  SearchIndexWriter& search;
 };
 
-Chapter WriteChapter(int page, const std::vector<PostBlock>& blocks, const Text& archiveRoot,
-                     BookImages& images);
+// The posts written, those whose block the parser could read, in page order.
+std::vector<ChapterPost> WriteChapter(int page, const std::vector<PostBlock>& blocks, const Text& archiveRoot,
+                                      BookImages& images, const ChapterOutput& output);
 
 }  // namespace plimo

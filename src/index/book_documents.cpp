@@ -34,13 +34,18 @@ const char* const kContainerFile =
     "media-type=\"application/oebps-package+xml\"/></rootfiles>\n"
     "</container>\n";
 
-std::string XhtmlPage(const std::string& title, const std::string& body) {
+const char* const kXhtmlPageTail = "</body>\n</html>\n";
+
+std::string XhtmlPageHead(const std::string& title) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n"
          "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" "
          "xml:lang=\"ko\" lang=\"ko\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" +
          XmlEscaped(title) +
-         "</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"book.css\"/>\n</head>\n<body>\n" +
-         body + "</body>\n</html>\n";
+         "</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"book.css\"/>\n</head>\n<body>\n";
+}
+
+std::string XhtmlPage(const std::string& title, const std::string& body) {
+  return XhtmlPageHead(title) + body + kXhtmlPageTail;
 }
 
 std::string TitlePage(const std::string& blogTitle, const Text& statisticsBlock) {

@@ -11,8 +11,11 @@
 
 namespace plimo {
 
-// A page of the book around body (XHTML), titled title (plain text).
+// A page of the book around body (XHTML), titled title (plain text); or its head and its tail, for
+// a page written in pieces between them.
 std::string XhtmlPage(const std::string& title, const std::string& body);
+std::string XhtmlPageHead(const std::string& title);
+extern const char* const kXhtmlPageTail;
 
 // The blog's title and the statistics of the index page (its block as the index page writes it).
 std::string TitlePage(const std::string& blogTitle, const Text& statisticsBlock);

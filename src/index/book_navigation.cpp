@@ -21,7 +21,7 @@ std::string PostTarget(int page, int anchor) {
   return ChapterName(page) + "#" + PostId(page, anchor);
 }
 
-void AppendEntries(const std::vector<ContentsEntry>& entries, std::string& xhtml) {
+void AppendEntries(const std::vector<ContentsEntry>& entries, XhtmlSink& xhtml) {
   xhtml += "<ol>\n";
   for (const ContentsEntry& entry : entries) {
     xhtml += "<li>";
@@ -68,16 +68,17 @@ std::vector<ContentsEntry> ContentsByCategory(const CollectedPosts& posts,
   return contents;
 }
 
-std::string NavigationDocument(const std::vector<ContentsEntry>& byPage,
-                               const std::vector<ContentsEntry>& byCategory) {
-  std::string body = "<nav epub:type=\"toc\" id=\"toc\">\n<h1>목차</h1>\n";
-  AppendEntries(byPage, body);
+void WriteNavigationDocument(const std::vector<ContentsEntry>& byPage,
+                             const std::vector<ContentsEntry>& byCategory, XhtmlSink& xhtml) {
+  xhtml += XhtmlPageHead("목차");
+  xhtml += "<nav epub:type=\"toc\" id=\"toc\">\n<h1>목차</h1>\n";
+  AppendEntries(byPage, xhtml);
   // Readers take one nav of the table of contents and expect it in reading order; the categories stand
   // on the same page for the reader who pages through it.
-  body += "</nav>\n<section id=\"categories\">\n<h1>분류별 목차</h1>\n";
-  AppendEntries(byCategory, body);
-  body += "</section>\n";
-  return XhtmlPage("목차", body);
+  xhtml += "</nav>\n<section id=\"categories\">\n<h1>분류별 목차</h1>\n";
+  AppendEntries(byCategory, xhtml);
+  xhtml += "</section>\n";
+  xhtml += kXhtmlPageTail;
 }
 
 }  // namespace plimo

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "index/book_xhtml.hpp"
 #include "net/blog_posts.hpp"
 
 namespace plimo {
@@ -30,8 +31,9 @@ std::vector<ContentsEntry> ContentsByPage(const std::vector<BookPage>& pages);
 std::vector<ContentsEntry> ContentsByCategory(const CollectedPosts& posts,
                                               const std::vector<BookPage>& pages);
 
-// The navigation document of the book.
-std::string NavigationDocument(const std::vector<ContentsEntry>& byPage,
-                               const std::vector<ContentsEntry>& byCategory);
+// The navigation document of the book, written a piece at a time: for a blog of many posts it is
+// the book's largest document.
+void WriteNavigationDocument(const std::vector<ContentsEntry>& byPage,
+                             const std::vector<ContentsEntry>& byCategory, XhtmlSink& xhtml);
 
 }  // namespace plimo

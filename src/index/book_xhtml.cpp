@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 #include "index/outside_links.hpp"
 
@@ -99,9 +100,9 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
   return text.rfind(prefix, 0) == 0;
 }
 
-std::string Trimmed(const std::string& text) {
+std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
+  if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
@@ -122,7 +123,7 @@ LinkKind LinkKindOf(const xmlNode* link) {
 
 class Writer {
  public:
-  Writer(const XhtmlSource& source, std::string& xhtml) : source_(source), xhtml_(xhtml) {}
+  Writer(const XhtmlSource& source, XhtmlSink& xhtml) : source_(source), xhtml_(xhtml) {}
 
   void Children(const xmlNode* node, bool preformatted) {
     for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
@@ -141,35 +142,39 @@ class Writer {
 
   // A separator between links that are gone ("덧글 2 | 엮인글 1 |") would stand alone.
   void Text(const xmlNode* node, bool preformatted) {
-    const std::string text = node->content ? reinterpret_cast<const char*>(node->content) : "";
-    const std::string trimmed = Trimmed(text);
+    const std::string_view text = node->content ? reinterpret_cast<const char*>(node->content) : "";
+    const std::string_view trimmed = Trimmed(text);
     if (trimmed == "|") return;
     // A picture's address written as the element's text is shown by the page's script as the picture.
-    if (!preformatted && StartsWith(trimmed, "images/") && trimmed.find(' ') == std::string::npos)
-      if (const auto picture = source_.images.Add(trimmed, source_.pageFolder)) return Picture(*picture, "");
-    AppendTextInPieces(XmlEscaped(text));
+    if (!preformatted && trimmed.starts_with("images/") && trimmed.find(' ') == std::string_view::npos)
+      if (const auto name = source_.images.Add(std::string(trimmed), source_.pageFolder))
+        return Picture(*name, "");
+    Escaped(text);
   }
 
-  // Readers that parse with libxml2's default bounds stop at a text run over 10 MB and lose the rest
-  // of the page: a longer run is written in pieces, each in an element of its own.
-  void AppendTextInPieces(const std::string& escaped) {
+  // A text of any length goes out a piece at a time, each cut where a character begins. Readers that
+  // parse with libxml2's default bounds stop at a text run over 10 MB and lose the rest of the page,
+  // so a long text is written as runs of at most a megabyte, each in an element of its own.
+  void Escaped(std::string_view text) {
+    constexpr size_t kPiece = 64 * 1024;
     constexpr size_t kLongestRun = 1u << 20;
-    if (escaped.size() <= kLongestRun) {
+    const bool inRuns = text.size() > kLongestRun;
+    if (inRuns) xhtml_ += "<span>";
+    size_t run = 0;
+    while (!text.empty()) {
+      size_t cut = std::min(kPiece, text.size());
+      while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      if (cut == 0) cut = std::min(kPiece, text.size());
+      const std::string escaped = XmlEscaped(text.substr(0, cut));
+      text.remove_prefix(cut);
+      if (inRuns && run > 0 && run + escaped.size() > kLongestRun) {
+        xhtml_ += "</span><span>";
+        run = 0;
+      }
       xhtml_ += escaped;
-      return;
+      run += escaped.size();
     }
-    for (size_t at = 0; at < escaped.size();) {
-      size_t end = std::min(at + kLongestRun, escaped.size());
-      while (end < escaped.size() && end > at + 1 &&
-             (static_cast<unsigned char>(escaped[end]) & 0xC0) == 0x80)
-        --end;
-      const size_t entity = escaped.rfind('&', end - 1);
-      if (end < escaped.size() && entity != std::string::npos && entity > at &&
-          escaped.find(';', entity) >= end)
-        end = entity;
-      xhtml_ += "<span>" + escaped.substr(at, end - at) + "</span>";
-      at = end;
-    }
+    if (inRuns) xhtml_ += "</span>";
   }
 
   void Element(const xmlNode* element, bool preformatted) {
@@ -269,8 +274,15 @@ class Writer {
   }
 
   // Whether what the book writes for the element's children holds a block, which no phrase and no
-  // paragraph may hold.
+  // paragraph may hold. Each answer is kept: asked again for every phrase around the element, it
+  // would cost the page's size times its depth.
   bool HoldsBlock(const xmlNode* element) const {
+    const auto known = holdsBlock_.find(element);
+    if (known != holdsBlock_.end()) return known->second;
+    return holdsBlock_[element] = FindsBlock(element);
+  }
+
+  bool FindsBlock(const xmlNode* element) const {
     for (const xmlNode* child = element->children; child != nullptr; child = child->next) {
       if (child->type != XML_ELEMENT_NODE || IsLeft(child)) continue;
       const Kind kind = RuleOf(child).kind;
@@ -295,12 +307,28 @@ class Writer {
     return true;
   }
 
+  // Asked by every item of a list: the answer is kept, or a list of n items would cost n * n.
   bool IsKeptList(const xmlNode* parent) const {
-    return parent != nullptr && parent->type == XML_ELEMENT_NODE && RuleOf(parent).kind == Kind::List &&
-           !IsLeft(parent) && HoldsOnlyItems(parent);
+    const auto known = keptLists_.find(parent);
+    if (known != keptLists_.end()) return known->second;
+    return keptLists_[parent] = parent != nullptr && parent->type == XML_ELEMENT_NODE &&
+                                RuleOf(parent).kind == Kind::List && !IsLeft(parent) &&
+                                HoldsOnlyItems(parent);
   }
 
   const XhtmlSource& source_;
+  XhtmlSink& xhtml_;
+  mutable std::unordered_map<const xmlNode*, bool> holdsBlock_;
+  mutable std::unordered_map<const xmlNode*, bool> keptLists_;
+  bool insideLink_ = false;
+};
+
+class StringSink final : public XhtmlSink {
+ public:
+  explicit StringSink(std::string& xhtml) : xhtml_(xhtml) {}
+
+ private:
+  void Append(std::string_view xhtml) override { xhtml_ += xhtml; }
   std::string& xhtml_;
   bool insideLink_ = false;
 };
@@ -351,8 +379,13 @@ std::string XmlEscaped(std::string_view utf8) {
   return escaped;
 }
 
-void AppendXhtml(const xmlNode* node, const XhtmlSource& source, std::string& xhtml) {
+void AppendXhtml(const xmlNode* node, const XhtmlSource& source, XhtmlSink& xhtml) {
   Writer(source, xhtml).Children(node, false);
+}
+
+void AppendXhtml(const xmlNode* node, const XhtmlSource& source, std::string& xhtml) {
+  StringSink sink(xhtml);
+  AppendXhtml(node, source, sink);
 }
 
 }  // namespace plimo

@@ -21,7 +21,22 @@ struct XhtmlSource {
   const std::vector<const xmlNode*>& left;
 };
 
+// Where converted XHTML goes, piece by piece: a string, or a document of the book written out as it
+// grows, so that a post of any size is never held whole.
+class XhtmlSink {
+ public:
+  XhtmlSink& operator+=(std::string_view xhtml) {
+    Append(xhtml);
+    return *this;
+  }
+
+ protected:
+  ~XhtmlSink() = default;
+  virtual void Append(std::string_view xhtml) = 0;
+};
+
 // The children of node, converted, appended to xhtml.
+void AppendXhtml(const xmlNode* node, const XhtmlSource& source, XhtmlSink& xhtml);
 void AppendXhtml(const xmlNode* node, const XhtmlSource& source, std::string& xhtml);
 
 }  // namespace plimo

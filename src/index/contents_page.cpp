@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "index/code_points.hpp"
 #include "index/html_document.hpp"
+#include "index/streamed_text_file.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "platform/page_charset.hpp"
 
 namespace plimo {
 namespace {
-
-constexpr const char* kSearchIndexFile = "contents_index.js";
 
 constexpr const char* kPageHead =
     "<html>\n<head>\n%s\n<title>목차 - %s</title>\n"
@@ -52,47 +52,6 @@ constexpr const char* kPageTail =
 
 constexpr const char* kContentsLink = "\n<p align='center'><a href='목차.html'>목차와 글 찾기</a></p>";
 
-// Calls visit with each code point of valid UTF-8 and its bytes; other bytes are passed over.
-template <class Visit>
-void ForEachCodePoint(const std::string& utf8, Visit&& visit) {
-  for (size_t at = 0; at < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[at]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || at + length > utf8.size()) {
-      ++at;
-      continue;
-    }
-    char32_t point = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (size_t next = 1; next < length; ++next)
-      point = (point << 6) | (static_cast<unsigned char>(utf8[at + next]) & 0x3F);
-    visit(point, std::string_view(utf8).substr(at, length));
-    at += length;
-  }
-}
-
-// A JavaScript string of ASCII alone, whatever code page the page that loads it is read in.
-std::string ScriptString(const std::string& utf8) {
-  std::string quoted = "\"";
-  ForEachCodePoint(utf8, [&](char32_t point, std::string_view bytes) {
-    char escape[16];
-    if (point == '"' || point == '\\') {
-      quoted += '\\';
-      quoted += static_cast<char>(point);
-    } else if (point >= 0x20 && point < 0x7F && point != '<') {
-      quoted += bytes;
-    } else if (point < 0x10000) {
-      std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(point));
-      quoted += escape;
-    } else {
-      const char32_t offset = point - 0x10000;
-      std::snprintf(escape, sizeof escape, "\\u%04X\\u%04X", static_cast<unsigned>(0xD800 + (offset >> 10)),
-                    static_cast<unsigned>(0xDC00 + (offset & 0x3FF)));
-      quoted += escape;
-    }
-  });
-  return quoted + "\"";
-}
-
 // Plain text for the page: in the code page where it can be, as character references where not.
 Text PageText(const std::string& utf8) {
   std::string escaped;
@@ -117,40 +76,32 @@ Text PageText(const std::string& utf8) {
   return referenced;
 }
 
-Text SearchIndexScript(const SearchTexts& texts) {
-  Text script = "var plimoSearchTexts = {\n";
-  for (const auto& [post, text] : texts)
-    script += FormatText("\"%d-%d\": ", post.first, post.second) + ScriptString(text) + ",\n";
-  return script + "};\n";
-}
-
-Text CategoryLists(const CollectedPosts& posts) {
-  Text lists;
+void WriteCategoryLists(const CollectedPosts& posts, StreamedTextFile& page) {
   const size_t categoryCount = std::min(posts.m_arrCategoryName.size(), posts.m_arrCategoryKey.size());
   for (size_t category = 0; category < categoryCount; ++category) {
-    lists += "<div class=\"category\">\n<h2>" + PageText(PlainTextOf(posts.m_arrCategoryName[category])) +
-             "</h2>\n<ul>\n";
+    page.Write("<div class=\"category\">\n<h2>" + PageText(PlainTextOf(posts.m_arrCategoryName[category])) +
+               "</h2>\n<ul>\n");
     const int key = ReadNumber(posts.m_arrCategoryKey[category]);
     for (const auto& post : posts.m_arrPosts)
       if (post->nCategoryKey == key)
-        lists += FormatText("<li data-post=\"%d-%d\"><a href=\"P%d.html\">", post->nPage, post->nAnchor,
-                            post->nPage) +
-                 PageText(PlainTextOf(post->pszTitle)) + "</a></li>\n";
-    lists += "</ul>\n</div>\n";
+        page.Write(FormatText("<li data-post=\"%d-%d\"><a href=\"P%d.html\">", post->nPage, post->nAnchor,
+                              post->nPage) +
+                   PageText(PlainTextOf(post->pszTitle)) + "</a></li>\n");
+    page.Write("</ul>\n</div>\n");
   }
-  return lists;
 }
 
 }  // namespace
 
-bool WriteContentsPage(const Text& backupDir, const Text& blogTitle, const CollectedPosts& posts,
-                       const SearchTexts& texts) {
+bool WriteContentsPage(const Text& backupDir, const Text& blogTitle, const CollectedPosts& posts) {
+  const std::unique_ptr<StreamedTextFile> page =
+      StreamedTextFile::Create(backupDir + "\\" + Cp949("목차.html"));
+  if (!page) return false;
   const Text title = PageText(PlainTextOf(blogTitle));
-  const Text page =
-      Format(Cp949(kPageHead), Text(kPageCharset), title, title) + CategoryLists(posts) + Cp949(kPageTail);
-  const bool indexWritten =
-      WriteTextFile(backupDir + "\\" + kSearchIndexFile, SearchIndexScript(texts), WriteMode::Create);
-  return WriteTextFile(backupDir + "\\" + Cp949("목차.html"), page, WriteMode::Create) && indexWritten;
+  page->Write(Format(Cp949(kPageHead), Text(kPageCharset), title, title));
+  WriteCategoryLists(posts, *page);
+  page->Write(Cp949(kPageTail));
+  return page->Commit();
 }
 
 bool AppendContentsLink(const Text& backupDir) {

@@ -129,7 +129,9 @@ zip_int64_t ReadArchiveFile(void* state, void* data, zip_uint64_t length, zip_so
 }  // namespace
 
 std::unique_ptr<EpubContainer> EpubContainer::Create(const Text& path) {
-  std::FILE* pages = std::tmpfile();
+  // The pages wait beside the book rather than in the system's temporary folder, which may be
+  // memory itself.
+  std::FILE* pages = OpenScratchFile(path);
   if (pages == nullptr) return nullptr;
   // libzip writes under a temporary name of its own too; a run killed meanwhile leaves both names
   // to the next run's clearing.
@@ -153,11 +155,29 @@ EpubContainer::~EpubContainer() {
   std::fclose(pages_);
 }
 
-bool EpubContainer::AddDocument(const std::string& name, const std::string& bytes) {
+bool EpubContainer::AddDocument(const std::string& name, std::string_view bytes) {
+  if (!BeginDocument()) return false;
+  AppendToDocument(bytes);
+  return EndDocument(name);
+}
+
+bool EpubContainer::BeginDocument() {
   if (std::fseek(pages_, 0, SEEK_END) != 0) return false;
-  const long offset = std::ftell(pages_);
-  if (offset < 0 || std::fwrite(bytes.data(), 1, bytes.size(), pages_) != bytes.size()) return false;
-  auto* piece = new PagePiece{pages_, static_cast<zip_uint64_t>(offset), bytes.size()};
+  documentStart_ = std::ftell(pages_);
+  documentFailed_ = false;
+  return documentStart_ >= 0;
+}
+
+void EpubContainer::AppendToDocument(std::string_view bytes) {
+  documentFailed_ = documentFailed_ || std::fwrite(bytes.data(), 1, bytes.size(), pages_) != bytes.size();
+}
+
+bool EpubContainer::EndDocument(const std::string& name) {
+  const long end = std::ftell(pages_);
+  if (documentStart_ < 0 || documentFailed_ || end < documentStart_) return false;
+  const auto offset = static_cast<zip_uint64_t>(documentStart_);
+  documentStart_ = -1;
+  auto* piece = new PagePiece{pages_, offset, static_cast<zip_uint64_t>(end) - offset};
   zip_error_init(&piece->error);
   zip_source_t* source = zip_source_function(archive_, ReadPiece, piece);
   if (source == nullptr) {

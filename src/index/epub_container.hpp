@@ -1,5 +1,6 @@
 // The EPUB container, written with libzip: the mimetype entry first and stored, the pages kept in a
-// temporary file until the archive is closed, the pictures read from the archive only then.
+// temporary file beside the book until the archive is closed, the pictures read from the archive
+// only then. Nothing of the book waits in memory, whatever its size.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "text/text.hpp"
 
@@ -24,7 +26,13 @@ class EpubContainer {
   EpubContainer& operator=(const EpubContainer&) = delete;
 
   // A document of the book, compressed.
-  bool AddDocument(const std::string& name, const std::string& bytes);
+  bool AddDocument(const std::string& name, std::string_view bytes);
+  // The same written in pieces as it is made, one document at a time: BeginDocument, then
+  // AppendToDocument as often as needed, then EndDocument adds it under its name. A failed
+  // append is remembered, and EndDocument then fails.
+  bool BeginDocument();
+  void AppendToDocument(std::string_view bytes);
+  bool EndDocument(const std::string& name);
   // A file of the archive, stored as it is (pictures are compressed already) and read only when the
   // book is closed, never through a link or from a FIFO: Close fails if by then it is no longer a
   // regular file of the size given.
@@ -42,6 +50,8 @@ class EpubContainer {
 
   zip* archive_;
   std::FILE* pages_;  // the documents, one after another, read by libzip when it writes the book
+  long documentStart_ = -1;  // of the document being written
+  bool documentFailed_ = false;
   std::filesystem::path pendingPath_;
   std::filesystem::path finalPath_;
 };

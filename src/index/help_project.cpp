@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "index/streamed_text_file.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
@@ -47,20 +48,20 @@ Text AttributeValue(const Text& name) {
   return value;
 }
 
-Text Contents(const CollectedPosts& posts) {
-  Text contents = Cp949(kContentsHead);
-  contents += Cp949(kRootEntry);
+// Written a line at a time: for a blog of many posts the file runs to megabytes.
+void WriteContents(const CollectedPosts& posts, StreamedTextFile& contents) {
+  contents.Write(Cp949(kContentsHead));
+  contents.Write(Cp949(kRootEntry));
   const size_t categoryCount = std::min(posts.m_arrCategoryName.size(), posts.m_arrCategoryKey.size());
   for (size_t category = 0; category < categoryCount; ++category) {
-    contents += Format(kCategoryOpening, AttributeValue(posts.m_arrCategoryName[category]));
+    contents.Write(Format(kCategoryOpening, AttributeValue(posts.m_arrCategoryName[category])));
     const int key = ReadNumber(posts.m_arrCategoryKey[category]);
     for (const auto& post : posts.m_arrPosts)
       if (post->nCategoryKey == key)
-        contents += Format(kPostEntry, AttributeValue(post->pszTitle), post->nPage, post->nAnchor);
-    contents += kCategoryClosing;
+        contents.Write(Format(kPostEntry, AttributeValue(post->pszTitle), post->nPage, post->nAnchor));
+    contents.Write(kCategoryClosing);
   }
-  contents += kContentsTail;
-  return contents;
+  contents.Write(kContentsTail);
 }
 
 }  // namespace
@@ -69,8 +70,9 @@ bool WriteHelpProject(const Text& backupDir, const CollectedPosts& posts, const 
   const Text folder = backupDir + "\\";
   const bool projectWritten = WriteTextFile(folder + Cp949("블로그.hhp"),
                                             Format(Cp949(kProject), OnOneLine(blogTitle)), WriteMode::Create);
-  const bool contentsWritten =
-      WriteTextFile(folder + Cp949("블로그.hhc"), Contents(posts), WriteMode::Create);
+  const std::unique_ptr<StreamedTextFile> contents = StreamedTextFile::Create(folder + Cp949("블로그.hhc"));
+  if (contents) WriteContents(posts, *contents);
+  const bool contentsWritten = contents && contents->Commit();
   return projectWritten && contentsWritten;
 }
 

@@ -1,5 +1,6 @@
 #include "index/html_document.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "index/markup_nesting.hpp"
@@ -17,9 +18,22 @@ constexpr size_t kLongestPage = 32u << 20;
 
 // The pages declare euc-kr for the browser; the parser is given UTF-8, and a declaration it
 // believed would make it decode the converted text a second time.
+// Rewritten in place in one pass: the new declaration is the shorter, so what follows it only moves
+// down, and the page is neither copied nor moved once for each declaration.
 void DropCharsetDeclarations(std::string& utf8) {
-  for (size_t at = 0; (at = utf8.find("charset=euc-kr", at)) != std::string::npos;)
-    utf8.replace(at, 14, "charset=utf-8");
+  constexpr std::string_view kDeclared = "charset=euc-kr";
+  constexpr std::string_view kUtf8 = "charset=utf-8";
+  size_t written = 0;
+  size_t read = 0;
+  for (size_t at = utf8.find(kDeclared); at != std::string::npos; at = utf8.find(kDeclared, read)) {
+    std::memmove(utf8.data() + written, utf8.data() + read, at - read);
+    written += at - read;
+    std::memcpy(utf8.data() + written, kUtf8.data(), kUtf8.size());
+    written += kUtf8.size();
+    read = at + kDeclared.size();
+  }
+  std::memmove(utf8.data() + written, utf8.data() + read, utf8.size() - read);
+  utf8.resize(written + utf8.size() - read);
 }
 
 void AppendText(const xmlNode* node, std::string& text) {
@@ -55,17 +69,41 @@ void HoldWithin(std::string& utf8, size_t length) {
   utf8.resize(length);
 }
 
+// The converted page as the parser's input, read a piece at a time: given the whole text at once,
+// the parser would copy it, and decode the copy into a third.
+struct PageReader {
+  std::string_view unread;
+
+  static int Read(void* context, char* buffer, int length) {
+    auto* reader = static_cast<PageReader*>(context);
+    const size_t count = std::min(reader->unread.size(), static_cast<size_t>(length));
+    std::memcpy(buffer, reader->unread.data(), count);
+    reader->unread.remove_prefix(count);
+    return static_cast<int>(count);
+  }
+};
+
 }  // namespace
 
-HtmlDocument HtmlDocument::FromPage(const Text& cp949Page) {
-  std::string utf8 = Cp949ToUtf8Lossy(cp949Page);
+HtmlDocument HtmlDocument::Parsed(std::string utf8) {
   HoldWithin(utf8, kLongestPage);
   DropCharsetDeclarations(utf8);
   utf8 = WithNestingBound(std::move(utf8), kDeepestElement);
   if (utf8.empty()) utf8 = "<html><body></body></html>";
   constexpr int kOptions =
       HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | XML_PARSE_HUGE;
-  return HtmlDocument(htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", kOptions));
+  PageReader reader{utf8};
+  return HtmlDocument(htmlReadIO(PageReader::Read, nullptr, &reader, nullptr, "UTF-8", kOptions));
+}
+
+HtmlDocument HtmlDocument::FromPage(const Text& cp949Page) {
+  return Parsed(Cp949ToUtf8Lossy(cp949Page));
+}
+
+HtmlDocument HtmlDocument::FromPage(Text&& cp949Page) {
+  std::string utf8 = Cp949ToUtf8Lossy(cp949Page);
+  Text().swap(cp949Page);
+  return Parsed(std::move(utf8));
 }
 
 const xmlNode* HtmlDocument::Body() const {

@@ -13,8 +13,10 @@ namespace plimo {
 
 class HtmlDocument {
  public:
-  // Never fails: the parser recovers from anything, and an empty text gives an empty document.
+  // Never fails: the parser recovers from anything, and an empty text gives an empty document. A
+  // page handed over is let go before the parser starts, so that a large page is not held twice.
   static HtmlDocument FromPage(const Text& cp949Page);
+  static HtmlDocument FromPage(Text&& cp949Page);
 
   // The body element, or nullptr for a document without one.
   const xmlNode* Body() const;
@@ -24,6 +26,7 @@ class HtmlDocument {
     void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
   };
   explicit HtmlDocument(xmlDoc* document) : document_(document) {}
+  static HtmlDocument Parsed(std::string utf8);
   std::unique_ptr<xmlDoc, Freer> document_;
 };
 

@@ -211,6 +211,16 @@ Text PendingNameFor(const Text& path) {
   return path + PendingSuffix(::getpid());
 }
 
+std::FILE* OpenScratchFile(const Text& besidePath) {
+  const std::filesystem::path path = NativePath(PendingNameFor(besidePath));
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (descriptor < 0) return nullptr;
+  ::unlink(path.c_str());
+  std::FILE* file = ::fdopen(descriptor, "w+b");
+  if (!file) ::close(descriptor);
+  return file;
+}
+
 std::unique_ptr<PendingFile> PendingFile::Create(const Text& path) {
   std::filesystem::path finalPath = NativePath(path);
   std::filesystem::path temporaryPath = TemporaryPathFor(finalPath);

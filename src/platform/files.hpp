@@ -96,6 +96,11 @@ void RemoveAbandonedPendingFiles(const Text& folder);
 // adds for a file of its own, RemoveAbandonedPendingFiles clears away.
 Text PendingNameFor(const Text& path);
 
+// A file of the writer's own beside path, written and read back through the stream: created new
+// under a pending name, so never through a link, and gone once it is closed, even when the writer
+// is killed. Nothing when it cannot be made.
+std::FILE* OpenScratchFile(const Text& besidePath);
+
 // A file that is written under a temporary name beside its final one and takes the final name
 // only on Commit; dropped uncommitted, it leaves nothing behind.
 class PendingFile {

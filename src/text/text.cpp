@@ -77,8 +77,14 @@ int Replace(Text& text, const Text& oldPattern, const Text& newText) {
   int match = FindFrom(text, oldPattern, patternLength, 0);
   if (match < 0) return 0;
 
+  // Room for the whole result at once: a page grown by doubling would hold twice its size.
+  size_t resultSize = text.size();
+  if (newText.size() > static_cast<size_t>(patternLength))
+    for (int found = match; found >= 0;
+         found = FindFrom(text, oldPattern, patternLength, found + patternLength))
+      resultSize += newText.size() - static_cast<size_t>(patternLength);
   Text result;
-  result.reserve(text.size());
+  result.reserve(resultSize);
   int copied = 0;
   int count = 0;
   while (match >= 0) {

@@ -258,6 +258,23 @@ Text PendingNameFor(const Text& path) {
   return path + PendingSuffix(::GetCurrentProcessId());
 }
 
+// The system removes the file when its last handle closes, which a killed process's do too.
+std::FILE* OpenScratchFile(const Text& besidePath) {
+  const std::wstring path = WidePath(PendingNameFor(besidePath));
+  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY | _O_RDWR);
+  std::FILE* file = descriptor == -1 ? nullptr : ::_fdopen(descriptor, "w+b");
+  if (!file) {
+    if (descriptor == -1)
+      ::CloseHandle(handle);
+    else
+      ::_close(descriptor);
+  }
+  return file;
+}
+
 std::unique_ptr<PendingFile> PendingFile::Create(const Text& path) {
   std::filesystem::path finalPath = NativePath(path);
   std::filesystem::path temporaryPath = TemporaryPathFor(finalPath);
