@@ -11,8 +11,7 @@ inline constexpr char kProgramTitle[] = "Plimo 블로그 백업 프로그램 v0.
 // always has: the page under way is written and the program ends.
 inline constexpr char kStopQuestion[] =
     "백업이 진행 중입니다. 백업을 멈추시겠습니까?\n"
-    "멈추면 작업 중인 페이지를 마저 저장하고 프로그램을 끝냅니다. "
-    "같은 폴더로 다시 백업하면 이미 받은 파일은 건너뛰고 이어서 받습니다.";
+    "작업 중인 페이지를 마저 저장하고 프로그램을 끝냅니다.";
 
 // The Backup button's tooltips: before a run, and while one goes on.
 inline constexpr char kBackupTooltip[] = "블로그 백업을 시작합니다.";
