@@ -1,7 +1,6 @@
 #include "cli/terminal_view.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <thread>

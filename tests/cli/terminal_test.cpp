@@ -225,8 +225,9 @@ TEST_F(OnATerminal, CtrlCSaysWhereTheArchiveIsAndGivesTheTitleBack) {
       << output;
 }
 
-// Attachments with Korean names, slow enough that each address stands on the live line a while.
-TEST(OnANarrowTerminal, TheLiveLineShowsAddressesDecodedAndShortenedInTheMiddle) {
+// Attachments with Korean names, slow enough that each address stands on the live line a while; one
+// comes slowly, and its bar never stands full before anything came.
+TEST(OnANarrowTerminal, TheLiveLineShowsAddressesDecodedShortenedAndTheFilesRealProgress) {
   sim::Simulator sim;
   sim.AddBlog({"blogger",
                "secret",
@@ -234,6 +235,7 @@ TEST(OnANarrowTerminal, TheLiveLineShowsAddressesDecodedAndShortenedInTheMiddle)
                sim::BlogKind::Normal,
                {.listPages = 1, .postsPerPage = 3, .imagesPerPost = 0, .attachmentsPerPost = 3}});
   sim.SetNetwork({.latency = 150ms});
+  sim.AddFault({.urlPart = "http://mfiles", .kind = sim::FaultKind::SlowBody, .times = 1, .pauseMs = 150});
   const std::string proxy = sim.Start();
   test::TempFolder folder;
   constexpr unsigned short kColumns = 100;
@@ -245,17 +247,19 @@ TEST(OnANarrowTerminal, TheLiveLineShowsAddressesDecodedAndShortenedInTheMiddle)
 
   const std::vector<std::string> lines = LiveLines(child.output());
   ASSERT_FALSE(lines.empty()) << child.output();
-  bool koreanNameShown = false;
+  bool decodedNameShown = false;
   for (const std::string& line : lines) {
     EXPECT_LT(Columns(line), kColumns) << line;
     EXPECT_EQ(line.find('\033'), std::string::npos) << line;
+    for (const char* starting : {"접속중: ", "요청: "})
+      EXPECT_EQ(line.find(std::string("100%  ") + starting), std::string::npos) << "a full bar before anything came";
     if (line.find("http://mfiles") == std::string::npos) continue;
     EXPECT_FALSE(std::regex_search(line, std::regex("%[0-9A-Fa-f]{2}"))) << line;
     EXPECT_NE(line.find("..."), std::string::npos) << "an address this long is shortened: " << line;
     for (const char* name : {"사진 원본_", "여행 일정표_", "지도_", "메뉴판_", "my photo_"})
-      koreanNameShown = koreanNameShown || line.find(name) != std::string::npos;
+      decodedNameShown = decodedNameShown || line.find(name) != std::string::npos;
   }
-  EXPECT_TRUE(koreanNameShown) << "the end of an address, the file's name, stays readable\n" << child.output();
+  EXPECT_TRUE(decodedNameShown) << "the end of an address, the file's name, stays readable\n" << child.output();
 }
 
 // The outcome is said once; "백업완료" only for a run that got to the end of the list.
