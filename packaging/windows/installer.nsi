@@ -19,6 +19,8 @@ RequestExecutionLevel user
 !define WINDOW_PROGRAM "$INSTDIR\plimo-backup-gui.exe"
 
 Name "${TITLE}"
+; The line under every page names the program, not the tool that made the installer.
+BrandingText "${TITLE} ${VERSION}"
 OutFile "${OUTPUT}"
 InstallDir "$LOCALAPPDATA\Programs\Plimo Backup"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" InstallLocation

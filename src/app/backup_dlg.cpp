@@ -15,6 +15,7 @@
 #include "app/message_boxes.hpp"
 #include "app/qt_text.hpp"
 #include "app/window_shape.hpp"
+#include "app/window_texts.hpp"
 #include "job/start_backup.hpp"
 #include "net/service.hpp"
 #include "platform/codepage.hpp"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr std::chrono::milliseconds kFocusDelay{100};
 constexpr std::chrono::milliseconds kCloseAfterStopDelay{100};
+// What a frameless line edit keeps free at each side of its text.
+constexpr int kStatusTextMargin = 2;
 
 // Labels, the check box and the status line are drawn on the skin, which is light whatever the
 // desktop's colours are.
@@ -96,7 +99,7 @@ CBackupDlg::CBackupDlg(BackupDlgOptions options)
   LoadSkins();
   setFixedSize(skin::kWindowSize);
   setMask(WindowShape());
-  setWindowTitle(QString::fromUtf8("Plimo 블로그 백업 프로그램 v0.26 By Quelm"));
+  setWindowTitle(QString::fromUtf8(window_text::kProgramTitle));
   StartTimers();
   StartUpdateCheck();
 }
@@ -135,13 +138,14 @@ void CBackupDlg::CreateControls() {
   m_pFilePercent->setObjectName("filePercent");
   m_pFilePercent->hide();
 
-  m_pStatusEdit = new QLineEdit(ToQString(m_job.m_strStatus), this);
+  m_pStatusEdit = new QLineEdit(this);
   m_pStatusEdit->setObjectName("statusLine");
   m_pStatusEdit->setGeometry(DialogUnitsToPixels(kStatusLine));
   m_pStatusEdit->setFrame(false);
   m_pStatusEdit->setReadOnly(true);
   m_pStatusEdit->setCursorPosition(0);
   MakeTransparent(*m_pStatusEdit);
+  ShowStatus(ToQString(m_job.m_strStatus));
 
   m_btnMinimize = CreateHoverButton(this, kMinimizeButton);
   m_btnMinimize->setObjectName("minimizeButton");
@@ -171,7 +175,7 @@ void CBackupDlg::SetUpHoverButtons() {
                     {m_btnClose, resource::kCloseActive, resource::kCloseInactive}}};
   LoadButtonStrips(Activation::Active);
   const auto active = CHoverButton::ToolTipState::Active;
-  m_btnStartBackup->SetToolTipText(QString::fromUtf8("블로그 백업을 시작합니다."), active);
+  m_btnStartBackup->SetToolTipText(QString::fromUtf8(window_text::kBackupTooltip), active);
   m_btnDevBlog->SetToolTipText(QString::fromUtf8("개발자블로그로 이동합니다."), active);
   m_btnMinimize->SetToolTipText(QString::fromUtf8("창을 최소화합니다."), active);
   m_btnClose->SetToolTipText(QString::fromUtf8("프로그램을 종료합니다."), active);
@@ -210,14 +214,30 @@ void CBackupDlg::StartUpdateCheck() {
   });
 }
 
+bool CBackupDlg::RunUnderWay() const {
+  return runUnderWay_ || m_job.m_bRunning == 1;
+}
+
+bool CBackupDlg::AskToStop() {
+  return AskQuestionBox(this, QString::fromUtf8(window_text::kStopQuestion));
+}
+
+void CBackupDlg::StopRun() {
+  // The run stops after the page it is writing; if it cannot get there in time, the timer ends
+  // the process, even while the run is blocked in a fetch.
+  m_job.m_bStopRequested = 1;
+  hide();
+  endProcessTimer_->start();
+}
+
 void CBackupDlg::CloseOrStop() {
-  if (m_job.m_bRunning == 1) {
-    // The run stops after the page it is writing; if it cannot get there in time, the timer ends
-    // the process, even while the run is blocked in a fetch.
-    m_job.m_bStopRequested = 1;
-    hide();
-    endProcessTimer_->start();
-    return;
+  if (RunUnderWay()) {
+    if (!AskToStop()) return;
+    // The run may have ended while the question stood; the window then simply closes.
+    if (RunUnderWay()) {
+      StopRun();
+      return;
+    }
   }
   UpdateData();
   accept();
@@ -231,8 +251,23 @@ void CBackupDlg::UpdateData() {
 }
 
 void CBackupDlg::OnStartBackup() {
+  if (RunUnderWay()) {
+    if (AskToStop() && RunUnderWay()) StopRun();
+    return;
+  }
   UpdateData();
-  plimo::OnStartBackup(m_job, *this, m_worker);
+  if (plimo::OnStartBackup(m_job, *this, m_worker) == StartResult::Started) runUnderWay_ = true;
+}
+
+// A text wider than the line loses its middle, never a part of a character: the start says what
+// happens and the end names the file or the folder. The whole text stays in the tooltip.
+void CBackupDlg::ShowStatus(const QString& text) {
+  const int room = m_pStatusEdit->contentsRect().width() - 2 * kStatusTextMargin;
+  const QString shown = m_pStatusEdit->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
+  m_pStatusEdit->setText(shown);
+  m_pStatusEdit->setToolTip(shown == text ? QString() : text);
+  // The line starts at its beginning, as a fresh text in an edit field does.
+  m_pStatusEdit->setCursorPosition(0);
 }
 
 void CBackupDlg::OnDevBlog() {
@@ -241,7 +276,7 @@ void CBackupDlg::OnDevBlog() {
 
 void CBackupDlg::ShowAbout() {
   CAboutDlg about(this);
-  about.exec();
+  ExecCentredOver(about, this);
 }
 
 void CBackupDlg::reject() {

@@ -97,7 +97,13 @@ class CBackupDlg : public QDialog, public JobView {
   void StartTimers();
   void StartUpdateCheck();
 
+  // A run is under way from the Backup command's start until its button comes back or it stops.
+  bool RunUnderWay() const;
+  // True when the user agrees to stop the run.
+  bool AskToStop();
+  void StopRun();
   void CloseOrStop();
+  void ShowStatus(const QString& text);
   // Copies the controls into the job's input.
   void UpdateData();
   void OnStartBackup();
@@ -131,6 +137,9 @@ class CBackupDlg : public QDialog, public JobView {
 
   // Where the pointer holds the window while the title band is dragged by hand.
   std::optional<QPoint> dragOffset_;
+
+  // Kept on the window's thread, where the run is started and its end arrives.
+  bool runUnderWay_ = false;
 
   std::thread m_worker;
   std::thread updateCheck_;

@@ -7,6 +7,7 @@
 #include "app/message_boxes.hpp"
 #include "app/path_dialog.hpp"
 #include "app/qt_text.hpp"
+#include "app/window_texts.hpp"
 
 namespace plimo {
 namespace {
@@ -20,11 +21,7 @@ void ShowPercent(QProgressBar& bar, QLabel& label, int percent) {
 }  // namespace
 
 void CBackupDlg::SetStatusText(const Text& text) {
-  bridge_.Post([this, text = ToQString(text)] {
-    m_pStatusEdit->setText(text);
-    // The line starts at its beginning, as a fresh text in an edit field does.
-    m_pStatusEdit->setCursorPosition(0);
-  });
+  bridge_.Post([this, text = ToQString(text)] { ShowStatus(text); });
 }
 
 void CBackupDlg::SetOverallPercent(int percent) {
@@ -46,8 +43,15 @@ void CBackupDlg::SetCaptionText(const Text& text) {
   bridge_.Post([this, text = ToQString(text)] { setWindowTitle(text); });
 }
 
+// The button stays pressable during a run, where it asks whether to stop it. It comes back when a
+// run has ended: the title that showed the run's progress then names the program again.
 void CBackupDlg::EnableBackupButton(bool enable) {
-  bridge_.Post([this, enable] { m_btnStartBackup->setEnabled(enable); });
+  bridge_.Post([this, enable] {
+    runUnderWay_ = !enable;
+    m_btnStartBackup->SetToolTipText(
+        QString::fromUtf8(enable ? window_text::kBackupTooltip : window_text::kStopTooltip), CHoverButton::ToolTipState::Active);
+    if (enable) setWindowTitle(QString::fromUtf8(window_text::kProgramTitle));
+  });
 }
 
 void CBackupDlg::ShowMessage(const Text& text) {
@@ -74,12 +78,15 @@ bool CBackupDlg::AskRetry(const Text& message) {
 }
 
 void CBackupDlg::RequestClose() {
-  bridge_.Post([this] { closeAfterStopTimer_->start(); });
+  bridge_.Post([this] {
+    runUnderWay_ = false;
+    closeAfterStopTimer_->start();
+  });
 }
 
 std::optional<Text> CBackupDlg::AskName() {
   CInputNameDlg dialog(this);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (ExecCentredOver(dialog, this) != QDialog::Accepted) return std::nullopt;
   return dialog.m_strName;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/backup_dlg.hpp"
+#include "app/display_check.hpp"
 #include "app/korean_translations.hpp"
 #include "app/screenshot_demo.hpp"
 
@@ -41,6 +42,13 @@ bool AnsweredHelpOrVersion(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (AnsweredHelpOrVersion(argc, argv)) return 0;
+  if (!plimo::DisplayAvailable()) {
+    std::fputs(
+        "plimo-backup-gui: 창을 보일 화면이 없습니다. 그래픽 화면(X11 또는 Wayland)에서 실행하거나, "
+        "터미널에서는 plimo-backup을 쓰세요.\n",
+        stderr);
+    return 1;
+  }
   QApplication application(argc, argv);
   QApplication::setStyle(QStringLiteral("Fusion"));
   plimo::InstallKoreanTranslations(application);

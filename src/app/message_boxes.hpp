@@ -2,6 +2,7 @@
 // answer and the question icon when the box asks yes or no.
 #pragma once
 
+#include <QDialog>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +10,9 @@ namespace plimo {
 
 // "Plimo 블로그 백업 프로그램": the caption of every box.
 QString ApplicationTitle();
+
+// Runs the dialog modally, placed over the middle of the owner's window when that is shown.
+int ExecCentredOver(QDialog& dialog, QWidget* owner);
 
 void ShowWarningBox(QWidget* owner, const QString& text);
 

@@ -1,7 +1,9 @@
 #include "app/screenshot_demo.hpp"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
@@ -12,6 +14,7 @@
 
 #include "app/about_dlg.hpp"
 #include "app/backup_dlg.hpp"
+#include "app/hover_button.hpp"
 #include "app/input_name_dlg.hpp"
 #include "platform/codepage.hpp"
 
@@ -35,6 +38,22 @@ bool SaveScreenAround(const QWidget& window, const QDir& folder, const QString& 
   if (shot.save(folder.filePath(name))) return true;
   std::fprintf(stderr, "screenshot-demo: cannot save %s\n", qPrintable(folder.filePath(name)));
   return false;
+}
+
+// 백업하기 pressed during the run: its question over the window, pictured with it and answered No.
+bool SaveStopQuestion(CBackupDlg& dialog, const QDir& folder, const QString& name) {
+  bool saved = false;
+  QTimer::singleShot(std::chrono::milliseconds(500), &dialog, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    const QRect area = dialog.frameGeometry().united(box->frameGeometry()).adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    const QPixmap shot = dialog.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    saved = shot.save(folder.filePath(name));
+    box->button(QMessageBox::No)->click();
+  });
+  dialog.findChild<CHoverButton*>(QStringLiteral("backupButton"))->click();
+  if (!saved) std::fprintf(stderr, "screenshot-demo: cannot save %s\n", qPrintable(folder.filePath(name)));
+  return saved;
 }
 
 bool SaveWidget(QWidget& widget, const QDir& folder, const QString& name) {
@@ -91,6 +110,7 @@ int RunScreenshotDemo(const QString& folderPath) {
   PlayRunScene(dialog);
   Wait(std::chrono::milliseconds(300));
   saved &= SaveScreenAround(dialog, folder, QStringLiteral("running.png"));
+  saved &= SaveStopQuestion(dialog, folder, QStringLiteral("stop-question.png"));
   desktop.activateWindow();
   Wait(std::chrono::milliseconds(300));
   saved &= SaveScreenAround(dialog, folder, QStringLiteral("inactive.png"));

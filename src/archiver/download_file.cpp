@@ -61,9 +61,10 @@ int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Te
     return kDownloadBadUrlOrStopped;
   }
 
-  view.SetStatusText(Cp949("접속중: ") + url);
+  // The bar is emptied before the new address shows, so it never stands beside the last file's 100 %.
   view.SetFilePercent(0);
   view.ShowFileProgress(true);
+  view.SetStatusText(Cp949("접속중: ") + url);
 
   const std::optional<Text> requestUrl = SplitDownloadUrl(url);
   if (!requestUrl) {

@@ -15,6 +15,13 @@ int ConsoleColumns();
 // Writes to standard error unbuffered; safe where a stop request is handled.
 void WriteErrorAtOnce(std::string_view bytes);
 
+// The console's title shows a run's progress: the title it had is kept first, and given back at
+// the end. Giving it back is safe where a stop request is handled, and does nothing when it was
+// never kept.
+void KeepConsoleTitle();
+void SetConsoleTitleText(std::string_view utf8);
+void RestoreConsoleTitle();
+
 // Calls onStop for Ctrl-C and for the system's other requests to end the program (a closed terminal
 // or console, a termination request). It may run on any thread, or as a signal handler.
 void OnStopRequests(void (*onStop)());

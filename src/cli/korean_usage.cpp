@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "cli/terminal_text.hpp"
+
 namespace plimo::cli {
 namespace {
 
@@ -32,6 +34,23 @@ std::string Explain(const CLI::Error& error) {
   return "명령줄을 읽지 못했습니다 (" + message + ").";
 }
 
+// CLI11 pads its left column by bytes; a Korean character takes three bytes and two columns.
+class KoreanFormatter : public CLI::Formatter {
+ public:
+  std::string make_option(const CLI::Option* option, bool isPositional) const override {
+    const std::string name = "  " + make_option_name(option, isPositional) + make_option_opts(option);
+    const int width = static_cast<int>(get_column_width());
+    const std::string indent(static_cast<size_t>(width), ' ');
+    const int used = DisplayColumns(name);
+    std::string line = name + (used >= width ? "\n" + indent : std::string(static_cast<size_t>(width - used), ' '));
+    for (const char character : make_option_desc(option)) {
+      line += character;
+      if (character == '\n') line += indent;
+    }
+    return line + "\n";
+  }
+};
+
 std::string KoreanFailure(const CLI::App*, const CLI::Error& error) {
   return "사용법 오류: " + Explain(error) + "\n도움말은 --help로 봅니다.\n";
 }
@@ -39,7 +58,7 @@ std::string KoreanFailure(const CLI::App*, const CLI::Error& error) {
 }  // namespace
 
 void UseKoreanUsage(CLI::App& app) {
-  auto formatter = std::make_shared<CLI::Formatter>();
+  auto formatter = std::make_shared<KoreanFormatter>();
   formatter->label("Usage", "사용법");
   formatter->label("OPTIONS", "옵션");
   formatter->label("REQUIRED", "(필수)");

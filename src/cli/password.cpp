@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace plimo::cli {
 namespace {
@@ -15,9 +16,12 @@ void DropLineEnd(std::string& line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
 }
 
-std::string PromptWithoutEcho() {
+constexpr int kPromptTries = 3;
+
+// Nothing when there is no terminal or it has closed; an empty line is an answer.
+std::optional<std::string> PromptWithoutEcho() {
   const int terminal = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
-  if (terminal < 0) return {};
+  if (terminal < 0) return std::nullopt;
   termios saved{};
   const bool canHideEcho = ::tcgetattr(terminal, &saved) == 0;
   if (canHideEcho) {
@@ -29,12 +33,28 @@ std::string PromptWithoutEcho() {
   [[maybe_unused]] ssize_t written = ::write(terminal, prompt, sizeof prompt - 1);
   std::string line;
   char byte = 0;
-  while (::read(terminal, &byte, 1) == 1 && byte != '\n') line += byte;
+  bool answered = false;
+  while (::read(terminal, &byte, 1) == 1) {
+    answered = true;
+    if (byte == '\n') break;
+    line += byte;
+  }
   if (canHideEcho) ::tcsetattr(terminal, TCSAFLUSH, &saved);
   written = ::write(terminal, "\n", 1);
   ::close(terminal);
+  if (!answered) return std::nullopt;
   DropLineEnd(line);
   return line;
+}
+
+// A Return pressed too early is no reason to end the run: the password is asked again.
+std::string PromptUntilAnswered() {
+  for (int attempt = 0; attempt < kPromptTries; ++attempt) {
+    const std::optional<std::string> answer = PromptWithoutEcho();
+    if (!answer) return {};
+    if (!answer->empty()) return *answer;
+  }
+  return {};
 }
 
 }  // namespace
@@ -47,7 +67,7 @@ std::string ReadPassword(PasswordSource source) {
     DropLineEnd(line);
     return line;
   }
-  return PromptWithoutEcho();
+  return PromptUntilAnswered();
 }
 
 }  // namespace plimo::cli

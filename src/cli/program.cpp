@@ -32,11 +32,19 @@ enum ExitStatus : int {
   kStopped = 130,
 };
 
+// One status a line, so that the list reads on a terminal of 80 columns.
 constexpr const char* kExitStatusFooter =
-    "끝내는 상태: 0 백업을 끝까지 마침, 1 사용법 오류, 2 입력 또는 로그인 실패, 3 블로그가 없거나 등록되지 "
-    "않음,\n"
-    "4 백업 폴더나 그 안의 파일을 쓸 수 없음, 5 목록 페이지를 계속 받지 못함 (저장한 페이지는 남음),\n"
-    "6 끝까지 마쳤으나 받지 못한 파일이 있음 (에러정보.txt), 7 Plimo 서비스에 접속할 수 없음, 130 중지됨.\n"
+    "끝내는 상태:\n"
+    "    0 백업을 끝까지 마침\n"
+    "    1 사용법 오류\n"
+    "    2 입력 또는 로그인 실패\n"
+    "    3 블로그가 없거나 등록되지 않음\n"
+    "    4 백업 폴더나 그 안의 파일을 쓸 수 없음\n"
+    "    5 목록 페이지를 계속 받지 못함 (저장한 페이지는 남음)\n"
+    "    6 끝까지 마쳤으나 받지 못한 파일이 있음 (에러정보.txt)\n"
+    "    7 Plimo 서비스에 접속할 수 없음\n"
+    "  130 중지됨\n"
+    "\n"
     "비밀번호는 PLIMO_PASSWORD 환경 변수, --password-stdin, 또는 터미널의 입력으로 받습니다.";
 
 constexpr auto kStopGrace = std::chrono::seconds(5);
@@ -50,7 +58,7 @@ void OnStopRequest() {
     runningJob->m_bStopRequested = 1;
     return;
   }
-  plimo::cli::RestoreTerminalTitle();
+  plimo::cli::RestoreConsoleTitle();
   std::_Exit(kStopped);
 }
 
@@ -147,7 +155,7 @@ void AwaitRun(const plimo::BackupJob& job, std::thread& worker) {
     if (stopAsked && std::chrono::steady_clock::now() - *stopAsked > kStopGrace) {
       std::cerr << "\n중지: 현재 페이지를 마치지 못하고 끝냅니다. " << WhereTheStoppedArchiveIs(job) << "\n"
                 << std::flush;
-      plimo::cli::RestoreTerminalTitle();
+      plimo::cli::RestoreConsoleTitle();
       std::_Exit(kStopped);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -241,7 +249,8 @@ int RunProgram(std::vector<std::string> arguments) {
       view.RemoveMadeFoldersLeftEmpty();
   }
   if (started == plimo::StartResult::FolderNotCreated) view.RemoveMadeFoldersLeftEmpty();
-  view.Finish();
+  view.Finish(status == kCompleted || status == kFilesMissing ? plimo::cli::RunReached::End
+                                                               : plimo::cli::RunReached::NotTheEnd);
 
   if (!updateChecked) {
     // Its answer no longer matters; the session it borrows must not be torn down under it.

@@ -1,7 +1,6 @@
 #include "cli/terminal_view.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -15,26 +14,9 @@ namespace {
 
 constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 constexpr int kTriesWithoutTerminal = 3;
-
-// The run writes its progress into the title; xterm's title stack keeps the one it replaces.
-constexpr char kSaveTitle[] = "\033[22;0t";
-constexpr char kRestoreTitle[] = "\033[23;0t";
-std::atomic<bool> titleSaved{false};
-
-// Korean syllables take two columns; the rest of what the service shows takes one.
-std::string CutToColumns(const std::string& utf8, int columns) {
-  int used = 0;
-  size_t end = 0;
-  while (end < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[end]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    const int width = length >= 3 ? 2 : 1;
-    if (used + width > columns) break;
-    used += width;
-    end += length;
-  }
-  return utf8.substr(0, end);
-}
+constexpr int kOverallBarWidth = 20;
+constexpr int kFileBarWidth = 10;
+constexpr std::string_view kFileMark = "<=>";
 
 std::string Bar(int percent, int width) {
   const int filled = std::clamp(percent, 0, 100) * width / 100;
@@ -42,6 +24,16 @@ std::string Bar(int percent, int width) {
   bar.front() = '[';
   bar.back() = ']';
   bar.replace(1, static_cast<size_t>(filled), static_cast<size_t>(filled), '#');
+  return bar;
+}
+
+// A bar for bytes that arrive without a known length: a mark that goes to and fro.
+std::string MovingMark(int step, int width) {
+  const int room = width - static_cast<int>(kFileMark.size());
+  const int cycle = std::max(1, 2 * room);
+  const int place = step % cycle <= room ? step % cycle : cycle - step % cycle;
+  std::string bar = "[" + std::string(static_cast<size_t>(width), ' ') + "]";
+  bar.replace(static_cast<size_t>(place) + 1, kFileMark.size(), kFileMark);
   return bar;
 }
 
@@ -55,17 +47,13 @@ std::string Shown(const Text& text, LineBreaks lineBreaks) {
 TerminalView::TerminalView(Progress progress, OpenArchive openArchive, std::optional<Text> name,
                            std::string folder)
     : progress_(progress), openArchive_(openArchive), name_(std::move(name)), folder_(std::move(folder)) {
-  if (progress_ == Progress::Live && !titleSaved.exchange(true)) std::cerr << kSaveTitle << std::flush;
-}
-
-void RestoreTerminalTitle() {
-  if (!titleSaved.exchange(false)) return;
-  WriteErrorAtOnce(std::string_view(kRestoreTitle, sizeof kRestoreTitle - 1));
+  if (progress_ == Progress::Live) KeepConsoleTitle();
 }
 
 void TerminalView::SetStatusText(const Text& text) {
   std::lock_guard lock(mutex_);
-  status_ = Shown(text, LineBreaks::AsSpaces);
+  // The service's addresses arrive percent-encoded; a person reads them decoded.
+  status_ = PrintableOnTerminal(Cp949ToUtf8Lossy(AddressesDecoded(text)), LineBreaks::AsSpaces);
   DrawLiveLineLocked(false);
 }
 
@@ -87,8 +75,10 @@ void TerminalView::SetOverallPercent(int percent) {
   DrawLiveLineLocked(false);
 }
 
+// A file starts with 0 %; a further 0 % is a piece that arrived while the file's length is unknown.
 void TerminalView::SetFilePercent(int percent) {
   std::lock_guard lock(mutex_);
+  fileShareUnknown_ = percent == 0 && filePercent_ == 0 && fileVisible_;
   filePercent_ = percent;
   DrawLiveLineLocked(false);
 }
@@ -96,25 +86,34 @@ void TerminalView::SetFilePercent(int percent) {
 void TerminalView::ShowFileProgress(bool visible) {
   std::lock_guard lock(mutex_);
   fileVisible_ = visible;
+  fileShareUnknown_ = false;
   DrawLiveLineLocked(false);
 }
 
 void TerminalView::SetCaptionText(const Text& text) {
   if (progress_ != Progress::Live) return;
   std::lock_guard lock(mutex_);
-  std::cerr << "\033]0;" << Shown(text, LineBreaks::AsSpaces) << "\007" << std::flush;
+  SetConsoleTitleText(Shown(text, LineBreaks::AsSpaces));
 }
 
 void TerminalView::EnableBackupButton(bool) {}
 
 void TerminalView::ShowMessage(const Text& text) {
-  PrintLine(Cp949ToUtf8Lossy(text));
+  const std::string message = PrintableOnTerminal(Cp949ToUtf8Lossy(text), LineBreaks::Keep);
+  std::lock_guard lock(mutex_);
+  // The final status of a run with files missing ends with the same sentence as this box.
+  if (!finalStatus_.empty() && finalStatus_.ends_with(" " + message)) {
+    finalStatus_.resize(finalStatus_.size() - message.size() - 1);
+    finalStatusNote_ = message;
+    return;
+  }
+  PrintLineLocked(message);
 }
 
 bool TerminalView::AskYesNo(const Text& question) {
   {
     std::lock_guard lock(mutex_);
-    PrintFinalStatusLocked();
+    PrintFinalStatusLocked(RunReached::End);
   }
   if (openArchive_ != OpenArchive::Ask) {
     PrintLine(Cp949ToUtf8Lossy(question) + (openArchive_ == OpenArchive::Yes ? " 예" : " 아니요"));
@@ -168,18 +167,22 @@ void TerminalView::PrintLine(const std::string& utf8) {
   PrintLineLocked(PrintableOnTerminal(utf8, LineBreaks::Keep));
 }
 
-void TerminalView::Finish() {
+void TerminalView::Finish(RunReached reached) {
   std::lock_guard lock(mutex_);
   ClearLiveLineLocked();
-  PrintFinalStatusLocked();
-  RestoreTerminalTitle();
+  PrintFinalStatusLocked(reached);
+  RestoreConsoleTitle();
 }
 
-void TerminalView::PrintFinalStatusLocked() {
-  if (finalStatus_.empty()) return;
-  ClearLiveLineLocked();
-  std::cerr << finalStatus_ << '\n' << std::flush;
+// A run that stopped short of the list's end is no "백업완료"; what the final status noted stays.
+void TerminalView::PrintFinalStatusLocked(RunReached reached) {
+  std::string line = reached == RunReached::End ? finalStatus_ : std::string();
+  if (!finalStatusNote_.empty()) line += (line.empty() ? "" : " ") + finalStatusNote_;
   finalStatus_.clear();
+  finalStatusNote_.clear();
+  if (line.empty()) return;
+  ClearLiveLineLocked();
+  std::cerr << line << '\n' << std::flush;
 }
 
 void TerminalView::PrintLineLocked(const std::string& utf8) {
@@ -199,11 +202,20 @@ void TerminalView::DrawLiveLineLocked(bool force) {
   const auto now = std::chrono::steady_clock::now();
   if (!force && now - lastDraw_ < kRedrawInterval) return;
   lastDraw_ = now;
-  std::string line = Bar(overallPercent_, 20) + " " + std::to_string(overallPercent_) + "%";
-  if (fileVisible_) line += "  " + Bar(filePercent_, 10) + " " + std::to_string(filePercent_) + "%";
-  line += "  " + status_;
-  std::cerr << "\r" << CutToColumns(line, ConsoleColumns() - 1) << "\033[K" << std::flush;
+  std::string line = Bar(overallPercent_, kOverallBarWidth) + " " + std::to_string(overallPercent_) + "%";
+  if (fileVisible_) line += "  " + FileBarLocked();
+  line += "  ";
+  // The last column stays free: a terminal that wraps there would break the line in two.
+  const int room = ConsoleColumns() - 1 - DisplayColumns(line);
+  line = room > 0 ? line + ShortenInMiddle(status_, room) : CutToColumns(line, ConsoleColumns() - 1);
+  std::cerr << "\r" << line << "\033[K" << std::flush;
   liveLineShown_ = true;
+}
+
+std::string TerminalView::FileBarLocked() {
+  if (fileShareUnknown_) return MovingMark(fileMarkStep_++, kFileBarWidth) + "     ";
+  const std::string percent = std::to_string(filePercent_) + "%";
+  return Bar(filePercent_, kFileBarWidth) + std::string(5 - std::min<size_t>(4, percent.size()), ' ') + percent;
 }
 
 bool TerminalView::AskOnTerminal(const std::string& question, bool defaultAnswer) {

@@ -15,6 +15,8 @@ namespace plimo::cli {
 
 enum class Progress { Live, Lines, Quiet };
 enum class OpenArchive { Ask, Yes, No };
+// Whether the run got to the end of the blog's list: only then is its final status "백업완료".
+enum class RunReached { End, NotTheEnd };
 
 class TerminalView : public JobView {
  public:
@@ -36,8 +38,8 @@ class TerminalView : public JobView {
 
   // A line (UTF-8) printed above the live line, as characters only: it may quote the service.
   void PrintLine(const std::string& utf8);
-  // Leaves the terminal with the live line gone, the final status printed and the title restored.
-  void Finish();
+  // Leaves the terminal with the live line gone, the outcome printed and the title restored.
+  void Finish(RunReached reached);
   // The folders AskFolder made for --out, removed again when they are still empty.
   void RemoveMadeFoldersLeftEmpty();
 
@@ -45,7 +47,8 @@ class TerminalView : public JobView {
   void PrintLineLocked(const std::string& utf8);
   void DrawLiveLineLocked(bool force);
   void ClearLiveLineLocked();
-  void PrintFinalStatusLocked();
+  void PrintFinalStatusLocked(RunReached reached);
+  std::string FileBarLocked();
   bool AskOnTerminal(const std::string& question, bool defaultAnswer);
 
   const Progress progress_;
@@ -58,17 +61,18 @@ class TerminalView : public JobView {
   int lastPrintedPage_ = 0;
   // Printed last before the closing question, so that the archive's place stays on screen.
   std::string finalStatus_;
+  // A box's text that the final status ends with: said once, on the final status's line.
+  std::string finalStatusNote_;
   std::vector<std::filesystem::path> madeFolders_;
   int overallPercent_ = 0;
   int filePercent_ = 0;
   bool fileVisible_ = false;
+  // Pieces of a file arrive while its share of the whole is unknown: the bar shows a moving mark.
+  bool fileShareUnknown_ = false;
+  int fileMarkStep_ = 0;
   bool liveLineShown_ = false;
   std::chrono::steady_clock::time_point lastDraw_{};
   int retriesWithoutTerminal_ = 0;
 };
-
-// Gives the terminal back the title it had before the run. Safe in a signal handler; does
-// nothing when the title was never changed.
-void RestoreTerminalTitle();
 
 }  // namespace plimo::cli

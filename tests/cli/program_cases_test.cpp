@@ -3,7 +3,10 @@
 // or attack, kept connections, and Ctrl-C.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -64,6 +67,44 @@ size_t FilesRequested(const sim::Simulator& sim) {
       std::count_if(requests.begin(), requests.end(), [](const sim::LoggedRequest& request) {
         return request.url.starts_with("http://blogfiles") || request.url.starts_with("http://mfiles");
       }));
+}
+
+// All the program writes on a terminal of its own until it ends; under Wine that terminal is the
+// console, which turns the program's UTF-16 into the terminal's UTF-8.
+std::string SaidOnATerminal(const TestedProgram& program, const std::vector<std::string>& arguments,
+                            std::chrono::seconds bound) {
+  std::vector<std::string> all{program.command};
+  all.insert(all.end(), program.leadingArguments.begin(), program.leadingArguments.end());
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ::execv(argv.front(), argv.data());
+    ::_exit(127);
+  }
+  std::string said;
+  const auto until = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    pollfd ready{terminal, POLLIN, 0};
+    if (std::chrono::steady_clock::now() >= until || ::poll(&ready, 1, 100) < 0) break;
+    char buffer[4096];
+    const ssize_t count = (ready.revents & (POLLIN | POLLHUP)) ? ::read(terminal, buffer, sizeof buffer) : 0;
+    if (count > 0) said.append(buffer, static_cast<size_t>(count));
+    if (count < 0 || (count == 0 && (ready.revents & POLLHUP))) break;
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(terminal);
+  return said;
+}
+
+TEST_P(EitherProgram, HelpReadsInKoreanOnATerminal) {
+  const std::string said = SaidOnATerminal(program(), {"--help"}, kRunBound);
+  for (const char* text : {"사용법: plimo-backup [옵션]", "블로그 아이디", "130 중지됨", "PLIMO_PASSWORD 환경 변수"})
+    EXPECT_NE(said.find(text), std::string::npos) << text << "\n" << said;
 }
 
 TEST_P(EitherProgram, WritesTheLinuxProgramsArchiveIntoAKoreanFolderAndFetchesNothingTwice) {

@@ -1,5 +1,6 @@
 // plimo-backup on a terminal, read from a pseudo-terminal as a person would see it: what stays on
-// the screen at the end, the help text, and the title given back after Ctrl-C.
+// the screen at the end, the live line, the password prompt, the help text, and the title given
+// back after Ctrl-C.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,9 @@ using namespace std::chrono_literals;
 // The program with its standard input, output and error on one pseudo-terminal.
 class TerminalChild {
  public:
-  TerminalChild(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
-    winsize size{.ws_row = 40, .ws_col = 200, .ws_xpixel = 0, .ws_ypixel = 0};
+  TerminalChild(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                unsigned short columns = 200) {
+    winsize size{.ws_row = 40, .ws_col = columns, .ws_xpixel = 0, .ws_ypixel = 0};
     pid_ = ::forkpty(&terminal_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       std::vector<char*> argv{const_cast<char*>(PLIMO_BACKUP_PROGRAM)};
@@ -125,6 +128,36 @@ std::vector<std::string> ScreenLines(const std::string& output) {
   return lines;
 }
 
+// Every state of the live line as it was drawn: what stands between a carriage return and the
+// "erase to the end of the line" that closes it.
+std::vector<std::string> LiveLines(const std::string& output) {
+  std::vector<std::string> lines;
+  for (size_t start = output.find('\r'); start != std::string::npos; start = output.find('\r', start + 1)) {
+    const size_t end = output.find("\033[K", start);
+    if (end != std::string::npos && output.find_first_of("\r\n", start + 1) >= end)
+      lines.push_back(output.substr(start + 1, end - start - 1));
+  }
+  return lines;
+}
+
+// Korean takes two columns of a terminal; what the tests show here takes one otherwise.
+int Columns(const std::string& utf8) {
+  int columns = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    columns += length == 3 && lead >= 0xEA && lead <= 0xED ? 2 : 1;
+    i += length;
+  }
+  return columns;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 class OnATerminal : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,10 +170,11 @@ class OnATerminal : public ::testing::Test {
   }
   void TearDown() override { sim.Stop(); }
 
-  std::unique_ptr<TerminalChild> Start(std::vector<std::string> arguments) {
-    return std::make_unique<TerminalChild>(
-        arguments, std::vector<std::string>{"http_proxy=" + proxy,
-                                            "no_proxy=", "NO_PROXY=", "PLIMO_PASSWORD=secret", "TERM=xterm"});
+  std::unique_ptr<TerminalChild> Start(std::vector<std::string> arguments, unsigned short columns = 200,
+                                       const std::string& password = "secret") {
+    std::vector<std::string> environment{"http_proxy=" + proxy, "no_proxy=", "NO_PROXY=", "TERM=xterm"};
+    if (!password.empty()) environment.push_back("PLIMO_PASSWORD=" + password);
+    return std::make_unique<TerminalChild>(arguments, environment, columns);
   }
   std::vector<std::string> Backup() const { return {"--id", "blogger", "--out", folder.native().string()}; }
   std::string Archive() const { return (folder.native() / "블로그백업").string(); }
@@ -191,6 +225,92 @@ TEST_F(OnATerminal, CtrlCSaysWhereTheArchiveIsAndGivesTheTitleBack) {
       << output;
 }
 
+// Attachments with Korean names, slow enough that each address stands on the live line a while; one
+// comes slowly, and its bar never stands full before anything came.
+TEST(OnANarrowTerminal, TheLiveLineShowsAddressesDecodedShortenedAndTheFilesRealProgress) {
+  sim::Simulator sim;
+  sim.AddBlog({"blogger",
+               "secret",
+               "",
+               sim::BlogKind::Normal,
+               {.listPages = 1, .postsPerPage = 3, .imagesPerPost = 0, .attachmentsPerPost = 3}});
+  sim.SetNetwork({.latency = 150ms});
+  sim.AddFault({.urlPart = "http://mfiles", .kind = sim::FaultKind::SlowBody, .times = 1, .pauseMs = 150});
+  const std::string proxy = sim.Start();
+  test::TempFolder folder;
+  constexpr unsigned short kColumns = 100;
+  TerminalChild child({"--id", "blogger", "--out", folder.native().string(), "--no-open"},
+                      {"http_proxy=" + proxy, "no_proxy=", "NO_PROXY=", "PLIMO_PASSWORD=secret", "TERM=xterm"},
+                      kColumns);
+  ASSERT_EQ(child.Wait(60s), 0) << child.output();
+  sim.Stop();
+
+  const std::vector<std::string> lines = LiveLines(child.output());
+  ASSERT_FALSE(lines.empty()) << child.output();
+  bool decodedNameShown = false;
+  for (const std::string& line : lines) {
+    EXPECT_LT(Columns(line), kColumns) << line;
+    EXPECT_EQ(line.find('\033'), std::string::npos) << line;
+    for (const char* starting : {"접속중: ", "요청: "})
+      EXPECT_EQ(line.find(std::string("100%  ") + starting), std::string::npos) << "a full bar before anything came";
+    if (line.find("http://mfiles") == std::string::npos) continue;
+    EXPECT_FALSE(std::regex_search(line, std::regex("%[0-9A-Fa-f]{2}"))) << line;
+    EXPECT_NE(line.find("..."), std::string::npos) << "an address this long is shortened: " << line;
+    for (const char* name : {"사진 원본_", "여행 일정표_", "지도_", "메뉴판_", "my photo_"})
+      decodedNameShown = decodedNameShown || line.find(name) != std::string::npos;
+  }
+  EXPECT_TRUE(decodedNameShown) << "the end of an address, the file's name, stays readable\n" << child.output();
+}
+
+// The outcome is said once; "백업완료" only for a run that got to the end of the list.
+TEST_F(OnATerminal, EachOutcomeIsSaidOnceAndTheEndOnlyWhenReached) {
+  const std::string image = sim.Pages("blogger").front().front().imageUrls.front();
+  const std::string missingSentence =
+      "파일 1개를 저장하지 못했습니다. 에러정보.txt에서 목록을 확인한 뒤 다시 백업하세요.";
+  const struct {
+    const char* name;
+    sim::FaultSpec fault;
+    int status;
+    size_t completedLines;
+  } cases[] = {
+      {"a file missing", {.urlPart = image, .kind = sim::FaultKind::Status404, .times = -1}, 6, 1},
+      {"the list repeats itself",
+       {.urlPart = "currentPage=2", .kind = sim::FaultKind::RepeatedFirstPage, .times = -1},
+       5,
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Archive());
+    sim.ClearFaults();
+    sim.AddFault(c.fault);
+    std::vector<std::string> arguments = Backup();
+    arguments.push_back("--no-open");
+    auto child = Start(arguments);
+    ASSERT_EQ(child->Wait(60s), c.status) << child->output();
+    const std::vector<std::string> lines = ScreenLines(child->output());
+    std::string screen;
+    for (const std::string& line : lines) screen += line + "\n";
+    EXPECT_EQ(Occurrences(screen, "백업완료"), c.completedLines) << screen;
+    if (c.status == 6) {
+      EXPECT_EQ(Occurrences(screen, missingSentence), 1u) << screen;
+      EXPECT_NE(screen.find("백업완료 (" + Archive() + ") " + missingSentence), std::string::npos) << screen;
+    }
+  }
+}
+
+TEST_F(OnATerminal, AnEmptyPasswordIsAskedAgain) {
+  auto child = Start(Backup(), 200, "");
+  ASSERT_TRUE(child->WaitForOutput("비밀번호: ", 30s)) << child->output();
+  child->Type("\n");
+  ASSERT_TRUE(child->WaitForOutput("비밀번호: \r\n비밀번호: ", 10s)) << child->output();
+  child->Type("secret\n");
+  ASSERT_TRUE(child->WaitForOutput("[y/N] ", 60s)) << child->output();
+  child->Type("n\n");
+  EXPECT_EQ(child->Wait(10s), 0) << child->output();
+  EXPECT_EQ(Occurrences(child->output(), "비밀번호: "), 2u) << child->output();
+}
+
 TEST_F(OnATerminal, HelpIsKoreanAndListsEveryExitStatus) {
   auto child = Start({"--help"});
   ASSERT_EQ(child->Wait(10s), 0) << child->output();
@@ -200,6 +320,20 @@ TEST_F(OnATerminal, HelpIsKoreanAndListsEveryExitStatus) {
         "7 Plimo 서비스에 접속할 수 없음", "130 중지됨", "PLIMO_PASSWORD"})
     EXPECT_NE(child->output().find(text), std::string::npos) << text << "\n" << child->output();
   EXPECT_EQ(child->output().find("Usage"), std::string::npos) << child->output();
+
+  // The descriptions start in one column, however much Korean stands before them.
+  std::vector<size_t> descriptionColumns;
+  for (const std::string& line : ScreenLines(child->output())) {
+    for (const char* option : {"  --id ", "  --out ", "  --name ", "  --quiet "})
+      if (line.starts_with(option)) {
+        const size_t gap = line.find("  ", 2);
+        const size_t description = line.find_first_not_of(' ', gap);
+        descriptionColumns.push_back(static_cast<size_t>(Columns(line.substr(0, description))));
+      }
+  }
+  ASSERT_EQ(descriptionColumns.size(), 4u) << child->output();
+  EXPECT_EQ(std::count(descriptionColumns.begin(), descriptionColumns.end(), descriptionColumns.front()), 4)
+      << child->output();
 }
 
 }  // namespace

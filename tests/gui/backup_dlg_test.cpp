@@ -18,6 +18,7 @@
 #include "app/dialog_layout.hpp"
 #include "app/hover_button.hpp"
 #include "app/window_shape.hpp"
+#include "app/window_texts.hpp"
 #include "gui/gui_test.hpp"
 #include "net/service.hpp"
 #include "platform/codepage.hpp"
@@ -155,7 +156,9 @@ class BackupDlgTest : public QObject {
     const auto dialog = ShownWindow(quiet);
     QSignalSpy finished(dialog.get(), &QDialog::finished);
     dialog->Job().m_bRunning = 1;
+    BoxAnswerer stop(QMessageBox::Yes);
     Close(*dialog, way);
+    QVERIFY(stop.answered());
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->Job().m_bStopRequested.load(), 1);
     auto* endTimer = Control<QTimer>(*dialog, "endProcessTimer");
@@ -171,6 +174,7 @@ class BackupDlgTest : public QObject {
     CBackupDlg dialog(options);
     dialog.show();
     dialog.Job().m_bRunning = 1;
+    BoxAnswerer stop(QMessageBox::Yes);
     dialog.close();
     QVERIFY(!quiet.processEnded);
     QTRY_VERIFY_WITH_TIMEOUT(quiet.processEnded, 1000);
@@ -181,6 +185,7 @@ class BackupDlgTest : public QObject {
     const auto dialog = ShownWindow(quiet);
     QSignalSpy finished(dialog.get(), &QDialog::finished);
     dialog->Job().m_bRunning = 1;
+    BoxAnswerer stop(QMessageBox::Yes);
     dialog->close();
     FromWorker([&] {
       dialog->Job().m_bRunning = 0;
@@ -277,7 +282,9 @@ class BackupDlgTest : public QObject {
     QCOMPARE(totalLabel->text(), QStringLiteral("150%"));
     QCOMPARE(status->text(), QString::fromUtf8("12페이지 백업중...(페이지 분석)"));
     QCOMPARE(dialog->windowTitle(), QString::fromUtf8("42% 완료"));
-    QVERIFY(!backup->isEnabled());
+    // During a run the button stays pressable: it offers to stop the run.
+    QVERIFY(backup->isEnabled());
+    QCOMPARE(backup->toolTip(), QString::fromUtf8(window_text::kStopTooltip));
 
     FromWorker([&] {
       dialog->ShowFileProgress(false);
@@ -288,7 +295,7 @@ class BackupDlgTest : public QObject {
     QVERIFY(!fileBar->isVisible() && !fileLabel->isVisible());
   }
 
-  void TheTitleKeepsTheLastCaptionAfterARun() {
+  void TheTitleNamesTheProgramAgainAfterARun() {
     QuietWindow quiet;
     const auto dialog = ShownWindow(quiet);
     FromWorker([&] {
@@ -296,11 +303,28 @@ class BackupDlgTest : public QObject {
       dialog->SetCaptionText(Cp949("50% 완료"));
       dialog->SetOverallPercent(100);
       dialog->SetCaptionText(Cp949("100%"));
-      dialog->EnableBackupButton(true);
     });
-    QTRY_VERIFY(Control<CHoverButton>(*dialog, "backupButton")->isEnabled());
-    QTest::qWait(50);
-    QCOMPARE(dialog->windowTitle(), QStringLiteral("100%"));
+    QTRY_COMPARE(dialog->windowTitle(), QStringLiteral("100%"));
+    FromWorker([&] { dialog->EnableBackupButton(true); });
+    QTRY_COMPARE(dialog->windowTitle(), QString::fromUtf8(window_text::kProgramTitle));
+    QCOMPARE(Control<CHoverButton>(*dialog, "backupButton")->toolTip(),
+             QString::fromUtf8(window_text::kBackupTooltip));
+  }
+
+  // A long path loses its middle, never a part of a character; the whole text is the tooltip.
+  void ALongStatusIsShortenedInItsMiddle() {
+    QuietWindow quiet;
+    const auto dialog = ShownWindow(quiet);
+    const std::string path = "/home/사용자/아주 긴 이름의 폴더/또 하나의 긴 폴더 이름/내 블로그 백업 !/블로그백업";
+    FromWorker([&] { dialog->SetStatusText(*Utf8ToCp949("백업완료 (" + path + ")")); });
+    auto* status = Control<QLineEdit>(*dialog, "statusLine");
+    QTRY_VERIFY(status->text().startsWith(QString::fromUtf8("백업완료 (")));
+    const QString shown = status->text();
+    QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(shown.endsWith(QString::fromUtf8("/블로그백업)")));
+    QVERIFY(status->fontMetrics().horizontalAdvance(shown) <= status->contentsRect().width());
+    QCOMPARE(status->toolTip(), QString::fromUtf8(("백업완료 (" + path + ")").c_str()));
+    QVERIFY(!shown.contains(QChar::ReplacementCharacter));
   }
 
   void BoxesOfARunAreModalAndAnswered_data() {

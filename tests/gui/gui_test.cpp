@@ -26,7 +26,7 @@ void ModalWatcher::timerEvent(QTimerEvent* event) {
 bool BoxAnswerer::Answer(QWidget& modal) {
   auto* box = qobject_cast<QMessageBox*>(&modal);
   if (box == nullptr) return false;
-  seen_ = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+  seen_ = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), box->frameGeometry().center()};
   box->button(answer_)->click();
   return true;
 }

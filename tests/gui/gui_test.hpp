@@ -32,6 +32,7 @@ struct SeenBox {
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
+  QPoint centre;  // of the box on the screen, as it stood
 };
 
 // Watches for the next modal window of one kind and deals with it once.

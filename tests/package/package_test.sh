@@ -58,7 +58,8 @@ for size in 16 22 24 32 48 64 128 256; do
   file "$root/usr/share/icons/hicolor/${size}x$size/apps/kr.quelm.PlimoBackup.png" |
     grep -q "PNG image data, $size x $size" || fail "no ${size}x$size icon"
 done
-for page in man1/plimo-backup man1/plimo-backup-gui man1/plimo-sim ko/man1/plimo-backup ko/man1/plimo-backup-gui; do
+for page in man1/plimo-backup man1/plimo-backup-gui man1/plimo-sim ko/man1/plimo-backup ko/man1/plimo-backup-gui \
+  ko/man1/plimo-sim; do
   [ -f "$root/usr/share/man/$page.1.gz" ] || fail "no manual page $page"
 done
 if ldd "$root"/usr/bin/* | grep 'not found'; then fail "a library of the installed programs is missing"; fi

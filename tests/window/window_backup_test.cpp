@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/resource_ids.hpp"
+#include "app/window_texts.hpp"
 #include "running_window.hpp"
 
 namespace plimo::test {
@@ -33,6 +34,26 @@ std::set<fs::path> FilesIn(const fs::path& root) {
   for (const auto& entry : fs::recursive_directory_iterator(root))
     if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root));
   return files;
+}
+
+std::wstring Wide(const char* utf8) {
+  std::wstring wide(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), static_cast<int>(wide.size()));
+  wide.pop_back();
+  return wide;
+}
+
+// A box stands over the middle of the window, give or take the rounding of the two middles, as far
+// as the screen allows: the window starts in the screen's corner, and a box wider than it stays
+// whole on the screen.
+bool OverTheMiddleOf(const RunningWindow& window, HWND box) {
+  const RECT main = window.ScreenRect(window.Main());
+  const RECT place = window.ScreenRect(box);
+  const long width = place.right - place.left;
+  const long height = place.bottom - place.top;
+  const long left = std::clamp((main.left + main.right - width) / 2, 0L, GetSystemMetrics(SM_CXSCREEN) - width);
+  const long top = std::clamp((main.top + main.bottom - height) / 2, 0L, GetSystemMetrics(SM_CYSCREEN) - height);
+  return std::abs(place.left - left) <= 2 && std::abs(place.top - top) <= 2;
 }
 
 bool Contains(const std::vector<std::wstring>& texts, const std::wstring& text) {
@@ -84,9 +105,10 @@ TEST(WindowBackup, LeavesTheArchiveOfTheTerminalProgram) {
 
   HWND done = WaitForBox(window, L"백업이 완료되었습니다. 백업된 내용을 보시겠습니까?", 300s);
   ASSERT_NE(done, nullptr) << "the run did not end with its question";
+  EXPECT_TRUE(OverTheMiddleOf(window, done)) << "the box is not over the window";
   window.Press(done, IDNO);
-  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(window.Control(control::kStartBackup)) != FALSE; }))
-      << "the Backup button did not come back";
+  EXPECT_TRUE(WaitFor([&] { return WindowText(window.Main()) == Wide(window_text::kProgramTitle); }))
+      << "the title did not name the program again after the run";
 
   const fs::path made = archive;
   const fs::path expected = reference / L"블로그백업";
@@ -141,16 +163,32 @@ TEST(WindowBackup, AsksAnOverseasResidentForTheNameBeforeTheLogin) {
   EXPECT_EQ(window.WaitForDialog(kTitle, 1s), nullptr) << "a box followed a cancelled folder";
 }
 
-TEST(WindowBackup, ClosedDuringARunHidesAtOnceAndEndsSoonAfter) {
+// 백업하기 and closing during a run both ask first: 아니요 lets the run go on, 예 hides the window
+// at once and ends the program soon after.
+TEST(WindowBackup, DuringARunBackupAndCloseAskWhetherToStop) {
   const std::wstring slow = Environment(L"PLIMO_SLOW_BLOG_PROXY");
   ASSERT_FALSE(slow.empty()) << "no simulator: run through scripts/wine-window-tests";
   RunningWindow window({L"http_proxy=" + slow});
   ASSERT_NE(window.Main(), nullptr);
+  const std::wstring waiting = WindowText(window.Control(control::kStatusLine));
   ASSERT_NO_FATAL_FAILURE(StartARunIntoTheOfferedFolder(window, 60s));
-  ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(window.Control(control::kStartBackup)) == FALSE; }))
-      << "the run did not start";
+  ASSERT_TRUE(WaitFor([&] { return WindowText(window.Control(control::kStatusLine)) != waiting; }, 60s))
+      << "the run did not start: " << WindowText(window.Control(control::kStatusLine));
+
+  const std::wstring question = Wide(window_text::kStopQuestion);
+  window.Click(control::kStartBackup);
+  HWND box = WaitForBox(window, question, 10s);
+  ASSERT_NE(box, nullptr) << "백업하기 during the run asked nothing";
+  EXPECT_TRUE(OverTheMiddleOf(window, box)) << "the box is not over the window";
+  window.Press(box, IDNO);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  EXPECT_FALSE(window.Process().Wait(1s)) << "아니요 ended the program";
+  EXPECT_TRUE(IsWindowVisible(window.Main()));
 
   PostMessageW(window.Main(), WM_CLOSE, 0, 0);
+  box = WaitForBox(window, question, 10s);
+  ASSERT_NE(box, nullptr) << "closing during the run asked nothing";
+  window.Press(box, IDYES);
   EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(window.Main()); }, 2s))
       << "the window stayed on the screen";
   const auto closed = std::chrono::steady_clock::now();

@@ -1,5 +1,6 @@
 // Pictures of the Windows window for review, taken from the virtual screen as BMP files: idle, in
-// the middle of a run against the simulator, and the name and about dialogs.
+// the middle of a run against the simulator, its question when 백업하기 is pressed then, and the
+// name and about dialogs.
 // Usage (through scripts/screenshot-windows): window_screenshots.exe FOLDER
 #include <algorithm>
 #include <cstdio>
@@ -44,9 +45,7 @@ bool SaveBitmap(const Picture& picture, const std::wstring& path) {
   return out.good();
 }
 
-bool SaveAround(HWND window, const std::wstring& folder, const wchar_t* name, int margin) {
-  RECT area{};
-  GetWindowRect(window, &area);
+bool SaveArea(RECT area, const std::wstring& folder, const wchar_t* name, int margin) {
   const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   area = {std::max(area.left - margin, screen.left), std::max(area.top - margin, screen.top),
           std::min(area.right + margin, screen.right), std::min(area.bottom + margin, screen.bottom)};
@@ -54,6 +53,23 @@ bool SaveAround(HWND window, const std::wstring& folder, const wchar_t* name, in
   const bool saved = SaveBitmap(ScreenPicture(area), folder + L"\\" + name);
   if (!saved) std::fprintf(stderr, "window_screenshots: cannot save %ls\n", name);
   return saved;
+}
+
+bool SaveAround(HWND window, const std::wstring& folder, const wchar_t* name, int margin) {
+  RECT area{};
+  GetWindowRect(window, &area);
+  return SaveArea(area, folder, name, margin);
+}
+
+// The box with the window behind it.
+bool SaveBoxOver(HWND window, HWND box, const std::wstring& folder, const wchar_t* name) {
+  RECT windowArea{};
+  RECT boxArea{};
+  RECT both{};
+  GetWindowRect(window, &windowArea);
+  GetWindowRect(box, &boxArea);
+  UnionRect(&both, &windowArea, &boxArea);
+  return SaveArea(both, folder, name, kMargin);
 }
 
 int Run(const std::wstring& folder) {
@@ -96,6 +112,13 @@ int Run(const std::wstring& folder) {
     window.Press(browser, IDOK);
     WaitFor([] { return false; }, 4s);
     saved &= SaveAround(window.Main(), folder, L"running.bmp", kMargin);
+    window.Click(control::kStartBackup);
+    if (HWND question = window.WaitForDialog(L"Plimo 블로그 백업 프로그램")) {
+      saved &= SaveBoxOver(window.Main(), question, folder, L"stop-question.bmp");
+      window.Press(question, IDNO);
+    } else {
+      saved = false;
+    }
   } else {
     saved = false;
   }

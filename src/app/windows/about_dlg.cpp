@@ -1,6 +1,7 @@
 #include "app/windows/about_dlg.hpp"
 
 #include "app/resource_ids.hpp"
+#include "app/windows/message_boxes.hpp"
 
 namespace plimo {
 
@@ -9,7 +10,10 @@ void CAboutDlg::DoModal(HWND owner) {
 }
 
 INT_PTR CALLBACK CAboutDlg::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_INITDIALOG) {
+    CentreOver(dialog, GetWindow(dialog, GW_OWNER));
+    return TRUE;
+  }
   // Return and Escape come as OK and Cancel, the close box as Cancel.
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
     EndDialog(dialog, LOWORD(wParam));

@@ -9,6 +9,7 @@
 #include "app/windows/field_text.hpp"
 #include "app/windows/message_boxes.hpp"
 #include "app/resource_ids.hpp"
+#include "app/window_texts.hpp"
 #include "job/start_backup.hpp"
 #include "net/service.hpp"
 #include "net/update_check.hpp"
@@ -28,8 +29,6 @@ constexpr UINT kAboutCommand = 16;
 // Both go by the foreground window: the activation state that a message carries can lag behind it
 // when another program takes the front, and the buttons would then stay coloured on a grey skin.
 constexpr UINT kActivationChanged = WM_APP + 2;
-
-const wchar_t kWindowTitle[] = L"Plimo 블로그 백업 프로그램 v0.26 By Quelm";
 
 void ResizeKeepingPlace(HWND control, int width, int height) {
   SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
@@ -134,7 +133,7 @@ INT_PTR CBackupDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CBackupDlg::OnInitDialog() {
   m_bridge.Attach(m_hWnd);
-  SetWindowTextW(Item(control::kStatusLine), WideOf(m_job.m_strStatus).c_str());
+  ShowStatus(WideOf(m_job.m_strStatus));
 
   SetWindowLongPtrW(m_hWnd, GWL_STYLE, GetWindowLongPtrW(m_hWnd, GWL_STYLE) | WS_SYSMENU);
   if (const std::wstring about = ResourceString(resource::kAboutMenuText); !about.empty()) {
@@ -160,7 +159,7 @@ void CBackupDlg::OnInitDialog() {
 
   SetUpHoverButtons();
   SetUpSkin();
-  SetWindowTextW(m_hWnd, kWindowTitle);
+  SetWindowTextW(m_hWnd, Wide(window_text::kProgramTitle).c_str());
   SetTimer(m_hWnd, kFocusTimer, kFocusDelayMs, nullptr);
   StartUpdateCheck();
 }
@@ -174,7 +173,7 @@ void CBackupDlg::SetUpHoverButtons() {
   for (const HoverButtonStrips& entry : m_hoverButtons) entry.button->Attach(Item(entry.control));
   LoadButtonStrips(Activation::Active);
   const auto active = CHoverButton::ToolTipState::Active;
-  m_btnStartBackup.SetToolTipText(L"블로그 백업을 시작합니다.", active);
+  m_btnStartBackup.SetToolTipText(Wide(window_text::kBackupTooltip), active);
   m_btnDevBlog.SetToolTipText(L"개발자블로그로 이동합니다.", active);
   m_btnMinimize.SetToolTipText(L"창을 최소화합니다.", active);
   m_btnClose.SetToolTipText(L"프로그램을 종료합니다.", active);
@@ -276,14 +275,30 @@ void CBackupDlg::OnLeftButtonDown(LPARAM position) {
   PostMessageW(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
 }
 
+bool CBackupDlg::RunUnderWay() const {
+  return m_bRunUnderWay || m_job.m_bRunning == 1;
+}
+
+bool CBackupDlg::AskToStop() {
+  return AskQuestionBox(m_hWnd, Wide(window_text::kStopQuestion));
+}
+
+void CBackupDlg::StopRun() {
+  // The run stops after the page it is writing; if it cannot get there in time, the timer ends
+  // the process, even while the run is blocked in a fetch.
+  m_job.m_bStopRequested = 1;
+  ShowWindow(m_hWnd, SW_HIDE);
+  SetTimer(m_hWnd, kEndProcessTimer, kStopBoundMs, nullptr);
+}
+
 void CBackupDlg::CloseOrStop() {
-  if (m_job.m_bRunning == 1) {
-    // The run stops after the page it is writing; if it cannot get there in time, the timer ends
-    // the process, even while the run is blocked in a fetch.
-    m_job.m_bStopRequested = 1;
-    ShowWindow(m_hWnd, SW_HIDE);
-    SetTimer(m_hWnd, kEndProcessTimer, kStopBoundMs, nullptr);
-    return;
+  if (RunUnderWay()) {
+    if (!AskToStop()) return;
+    // The run may have ended while the question stood; the window then simply closes.
+    if (RunUnderWay()) {
+      StopRun();
+      return;
+    }
   }
   UpdateData();
   m_bEnded = true;
@@ -298,8 +313,43 @@ void CBackupDlg::UpdateData() {
 }
 
 void CBackupDlg::OnStartBackup() {
+  if (RunUnderWay()) {
+    if (AskToStop() && RunUnderWay()) StopRun();
+    return;
+  }
   UpdateData();
-  plimo::OnStartBackup(m_job, *this, m_worker);
+  if (plimo::OnStartBackup(m_job, *this, m_worker) == StartResult::Started) m_bRunUnderWay = true;
+}
+
+// A text wider than the line loses its middle, never a part of a character: the start says what
+// happens and the end names the file or the folder.
+void CBackupDlg::ShowStatus(const std::wstring& text) {
+  HWND line = Item(control::kStatusLine);
+  RECT client;
+  GetClientRect(line, &client);
+  const DWORD margins = static_cast<DWORD>(SendMessageW(line, EM_GETMARGINS, 0, 0));
+  const int room = client.right - client.left - LOWORD(margins) - HIWORD(margins);
+  HDC dc = GetDC(line);
+  const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(line, WM_GETFONT, 0, 0)));
+  const auto fits = [&](const std::wstring& candidate) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, candidate.c_str(), static_cast<int>(candidate.size()), &size);
+    return size.cx <= room;
+  };
+  std::wstring shown = text;
+  const std::wstring ellipsis = L"\x2026";
+  for (size_t kept = text.size(); !fits(shown) && kept > 0; --kept) {
+    size_t head = kept / 2;
+    size_t tail = kept - head;
+    // Neither half may end or start between the two halves of a surrogate pair.
+    if (head > 0 && IS_HIGH_SURROGATE(text[head - 1])) --head;
+    if (tail > 0 && IS_LOW_SURROGATE(text[text.size() - tail])) --tail;
+    shown = text.substr(0, head) + ellipsis + text.substr(text.size() - tail);
+  }
+  SelectObject(dc, previousFont);
+  ReleaseDC(line, dc);
+  SetWindowTextW(line, shown.c_str());
+  RepaintTransparent(control::kStatusLine);
 }
 
 void CBackupDlg::RepaintTransparent(int control) {

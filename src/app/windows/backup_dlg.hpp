@@ -81,7 +81,13 @@ class CBackupDlg : public JobView {
   bool OnDrawItem(const DRAWITEMSTRUCT& item);
   void OnLeftButtonDown(LPARAM position);
 
+  // A run is under way from the Backup command's start until its button comes back or it stops.
+  bool RunUnderWay() const;
+  // True when the user agrees to stop the run.
+  bool AskToStop();
+  void StopRun();
   void CloseOrStop();
+  void ShowStatus(const std::wstring& text);
   // Copies the controls into the job's input.
   void UpdateData();
   void OnStartBackup();
@@ -103,6 +109,9 @@ class CBackupDlg : public JobView {
   CHoverButton m_btnMinimize;
   CHoverButton m_btnClose;
   std::array<HoverButtonStrips, 4> m_hoverButtons{};
+
+  // Kept on the window's thread, where the run is started and its end arrives.
+  bool m_bRunUnderWay = false;
 
   std::thread m_worker;
   std::thread m_updateCheck;

@@ -14,6 +14,7 @@
 #include "app/windows/message_boxes.hpp"
 #include "app/windows/path_dialog.hpp"
 #include "app/resource_ids.hpp"
+#include "app/window_texts.hpp"
 #include "platform/windows/wide_text.hpp"
 
 namespace plimo {
@@ -25,10 +26,7 @@ constexpr UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS | BIF
 }  // namespace
 
 void CBackupDlg::SetStatusText(const Text& text) {
-  m_bridge.Post([this, text = WideOf(text)] {
-    SetWindowTextW(Item(control::kStatusLine), text.c_str());
-    RepaintTransparent(control::kStatusLine);
-  });
+  m_bridge.Post([this, text = WideOf(text)] { ShowStatus(text); });
 }
 
 void CBackupDlg::ShowPercent(int bar, int label, int percent) {
@@ -57,8 +55,15 @@ void CBackupDlg::SetCaptionText(const Text& text) {
   m_bridge.Post([this, text = WideOf(text)] { SetWindowTextW(m_hWnd, text.c_str()); });
 }
 
+// The button stays pressable during a run, where it asks whether to stop it. It comes back when a
+// run has ended: the title that showed the run's progress then names the program again.
 void CBackupDlg::EnableBackupButton(bool enable) {
-  m_bridge.Post([this, enable] { EnableWindow(Item(control::kStartBackup), enable); });
+  m_bridge.Post([this, enable] {
+    m_bRunUnderWay = !enable;
+    m_btnStartBackup.SetToolTipText(Wide(enable ? window_text::kBackupTooltip : window_text::kStopTooltip),
+                                    CHoverButton::ToolTipState::Active);
+    if (enable) SetWindowTextW(m_hWnd, Wide(window_text::kProgramTitle).c_str());
+  });
 }
 
 void CBackupDlg::ShowMessage(const Text& text) {
@@ -85,7 +90,10 @@ bool CBackupDlg::AskRetry(const Text& message) {
 }
 
 void CBackupDlg::RequestClose() {
-  m_bridge.Post([this] { SetTimer(m_hWnd, kCloseAfterStopTimer, kCloseAfterStopDelayMs, nullptr); });
+  m_bridge.Post([this] {
+    m_bRunUnderWay = false;
+    SetTimer(m_hWnd, kCloseAfterStopTimer, kCloseAfterStopDelayMs, nullptr);
+  });
 }
 
 std::optional<Text> CBackupDlg::AskName() {

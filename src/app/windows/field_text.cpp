@@ -19,6 +19,10 @@ std::wstring WideOf(const Text& text) {
   return WideFromUtf8(Cp949ToUtf8Lossy(text)).value_or(std::wstring());
 }
 
+std::wstring Wide(const char* utf8) {
+  return WideFromUtf8(utf8).value_or(std::wstring());
+}
+
 std::wstring WideTextOfControl(HWND control) {
   std::wstring wide(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
   wide.resize(static_cast<size_t>(GetWindowTextW(control, wide.data(), static_cast<int>(wide.size()))));

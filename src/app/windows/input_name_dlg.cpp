@@ -2,6 +2,7 @@
 
 #include "app/windows/field_text.hpp"
 #include "app/resource_ids.hpp"
+#include "app/windows/message_boxes.hpp"
 
 namespace plimo {
 
@@ -13,6 +14,7 @@ INT_PTR CInputNameDlg::DoModal(HWND owner) {
 INT_PTR CALLBACK CInputNameDlg::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    CentreOver(dialog, GetWindow(dialog, GW_OWNER));
     // The system gives the focus to the first control, the field.
     return TRUE;
   }

@@ -2,12 +2,15 @@
 
 #include <shlobj.h>
 
+#include "app/windows/message_boxes.hpp"
+
 namespace plimo {
 namespace {
 
 int CALLBACK SelectInitialFolder(HWND browser, UINT message, LPARAM, LPARAM initialFolder) {
-  if (message == BFFM_INITIALIZED && initialFolder)
-    SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, initialFolder);
+  if (message != BFFM_INITIALIZED) return 0;
+  CentreOver(browser, GetWindow(browser, GW_OWNER));
+  if (initialFolder) SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, initialFolder);
   return 0;
 }
 

@@ -53,16 +53,25 @@ class ConsoleBuffer : public std::streambuf {
   std::string pending_;
 };
 
+// Sends stream through the console's UTF-16 output when the buffer's handle is a console.
+void WriteAsUtf16OnConsole(std::ostream& stream, ConsoleBuffer& buffer, HANDLE console) {
+  DWORD mode = 0;
+  if (!::GetConsoleMode(console, &mode)) return;
+  ::SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  stream.rdbuf(&buffer);
+  stream.setf(std::ios::unitbuf);
+}
+
 }  // namespace
 
-void WriteErrorAsUtf16OnConsole() {
+void WriteOutputAndErrorAsUtf16OnConsole() {
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
   const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
-  DWORD mode = 0;
-  if (!::GetConsoleMode(error, &mode)) return;
-  ::SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
-  static ConsoleBuffer buffer(error);
-  std::cerr.rdbuf(&buffer);
-  std::cerr.setf(std::ios::unitbuf);
+  // They serve the streams to the process's end.
+  static ConsoleBuffer outputBuffer(output);
+  static ConsoleBuffer errorBuffer(error);
+  WriteAsUtf16OnConsole(std::cout, outputBuffer, output);
+  WriteAsUtf16OnConsole(std::cerr, errorBuffer, error);
 }
 
 }  // namespace plimo::cli

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "platform/windows/wide_text.hpp"
 
@@ -19,11 +20,14 @@ void WriteToConsole(HANDLE console, std::wstring_view text) {
   ::WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
-// The console itself, not standard input or error, which may be redirected.
-std::string PromptWithoutEcho() {
+constexpr int kPromptTries = 3;
+
+// The console itself, not standard input or error, which may be redirected. Nothing when there is
+// no console or it has closed; an empty line is an answer.
+std::optional<std::string> PromptWithoutEcho() {
   const HANDLE input = ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (input == INVALID_HANDLE_VALUE) return {};
+  if (input == INVALID_HANDLE_VALUE) return std::nullopt;
   const HANDLE output = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   DWORD saved = 0;
@@ -34,15 +38,30 @@ std::string PromptWithoutEcho() {
   std::wstring line;
   wchar_t character = 0;
   DWORD read = 0;
-  while (::ReadConsoleW(input, &character, 1, &read, nullptr) && read == 1 && character != L'\n')
+  bool answered = false;
+  while (::ReadConsoleW(input, &character, 1, &read, nullptr) && read == 1) {
+    answered = true;
+    if (character == L'\n') break;
     line += character;
+  }
   if (canHideEcho) ::SetConsoleMode(input, saved);
   WriteToConsole(output, L"\n");
   if (output != INVALID_HANDLE_VALUE) ::CloseHandle(output);
   ::CloseHandle(input);
+  if (!answered) return std::nullopt;
   std::string utf8 = Utf8FromWide(line).value_or(std::string());
   DropLineEnd(utf8);
   return utf8;
+}
+
+// A Return pressed too early is no reason to end the run: the password is asked again.
+std::string PromptUntilAnswered() {
+  for (int attempt = 0; attempt < kPromptTries; ++attempt) {
+    const std::optional<std::string> answer = PromptWithoutEcho();
+    if (!answer) return {};
+    if (!answer->empty()) return *answer;
+  }
+  return {};
 }
 
 }  // namespace
@@ -57,7 +76,7 @@ std::string ReadPassword(PasswordSource source) {
     DropLineEnd(line);
     return line;
   }
-  return PromptWithoutEcho();
+  return PromptUntilAnswered();
 }
 
 }  // namespace plimo::cli

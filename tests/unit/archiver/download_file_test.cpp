@@ -94,9 +94,9 @@ TEST_F(DownloadFileTest, ShowsEachStepAndThePercentAfterEveryPiece) {
   EXPECT_EQ(ReadFile(NativeLocal("a.jpg")), kPicture);
   EXPECT_EQ(FolderEntries(folder.native()), std::vector<std::string>{"a.jpg"});
   const std::vector<std::string> expected = {
-      "SetStatusText: 접속중: http://blogfiles3.plimo.kr/a.jpg",
       "SetFilePercent: 0",
       "ShowFileProgress: 1",
+      "SetStatusText: 접속중: http://blogfiles3.plimo.kr/a.jpg",
       "SetStatusText: 요청: http://blogfiles3.plimo.kr/a.jpg",
       "SetStatusText: 다운로드중: http://blogfiles3.plimo.kr/a.jpg",
       "SetFilePercent: 34",
