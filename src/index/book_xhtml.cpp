@@ -330,7 +330,6 @@ class StringSink final : public XhtmlSink {
  private:
   void Append(std::string_view xhtml) override { xhtml_ += xhtml; }
   std::string& xhtml_;
-  bool insideLink_ = false;
 };
 
 // The length of the UTF-8 sequence that starts with byte, 0 for a byte that starts none.
