@@ -33,7 +33,7 @@ void ConvertListPage(BackupRun& run, const Text& page, int n) {
   std::unique_ptr<PendingFile> file = OpenPageFile(run.view, PageFolder() + "\\P1.html");
   if (!file) fuzz::Violated("the page file opens", PageFolder());
   const Text titles = AnalyseListPage(run, text, n);
-  CollectPostDates(run.vars, text, n);
+  CollectPostDates(run.vars, text);
   if (!FinishListPage(text, titles, *file)) fuzz::Violated("the page file is written", PageFolder());
   run.job.EmptyCollectedArrays();
 }
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   ConvertListPage(run, page, n);
   AnalyseListPage(run, page, n);
-  CollectPostDates(run.vars, page, n);
+  CollectPostDates(run.vars, page);
   job.EmptyCollectedArrays();
 
   for (int kind : {1, 2}) {
