@@ -32,7 +32,7 @@ constexpr plimo::sim::BlogShape kOverheadBlog{.listPages = 50,
 
 // A fifth of those pages with one image a post and no attachment, so that the real pauses (0.4 s
 // each) keep the run under half a minute.
-constexpr plimo::sim::BlogShape kPausedBlog = [] {
+const plimo::sim::BlogShape kPausedBlog = [] {
   plimo::sim::BlogShape shape = kOverheadBlog;
   shape.listPages = 10;
   shape.imagesPerPost = 1;
