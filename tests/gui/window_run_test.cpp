@@ -117,9 +117,10 @@ class WindowRunTest : public QObject {
     QFETCH(StopTrigger, trigger);
     QFETCH(QMessageBox::StandardButton, answer);
     Service service({.listPages = 4, .postsPerPage = 3});
-    // A slow second page keeps the run going while the question stands.
+    // Slow list pages keep the run going while the question stands, and after 아니요 until the test
+    // stops it: a run that reached its end would ask its closing question, which nobody answers here.
     service.sim.AddFault(
-        {.urlPart = "currentPage=2&", .kind = sim::FaultKind::SlowBody, .times = -1, .pauseMs = 300});
+        {.urlPart = "currentPage=", .kind = sim::FaultKind::SlowBody, .times = -1, .pauseMs = 300});
     TempFolder folder;
     QuietWindow quiet;
     const auto dialog = WindowReadyToRun(quiet.Options());
@@ -153,6 +154,10 @@ class WindowRunTest : public QObject {
       QCOMPARE(dialog->Job().m_bStopRequested.load(), 0);
       QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QString::fromUtf8("3페이지")), 30000);
       QCOMPARE(finished.count(), 0);
+      BoxAnswerer stop(QMessageBox::Yes);
+      QTest::keyClick(dialog.get(), Qt::Key_Escape);
+      QVERIFY(stop.answered());
+      QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
     }
     QVERIFY(!quiet.processEnded);
   }
