@@ -16,12 +16,13 @@ namespace {
 
 // The layers, bottom up; folders on one floor are siblings and may not include each other.
 const std::map<std::string, int> kFloorOfFolder = {
-    {"text", 0},                    // Text and the code page's character rule
+    {"text", 0},                    // Text, the code page's character rule, the result type
     {"platform", 1},                // code page, files, browser, sleeping
-    {"net", 2},                     // the session, page fetch, one file's transfer, the service
+    {"net", 2},      {"blog", 2},   // the session and the service | what a run learns of the blog
     {"archiver", 3}, {"index", 3},  // list pages, comments and media; index, help and stylesheet
-    {"job", 4},                     // the job record, the view, the Backup command, the run driver
-    {"cli", 5},      {"app", 5},    // the front ends
+    {"export", 4},                  // an archive carried to another home
+    {"job", 5},                     // the run, its request, outcome and view
+    {"cli", 6},      {"app", 6},    // the front ends
 };
 
 struct Violation {
