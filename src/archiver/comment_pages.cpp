@@ -16,12 +16,12 @@ constexpr int kCommentListTries = 3;
 // A list that broke off, arrived empty or as a busy page would stand in the archive as a post
 // without comments while the run reports success, so it is asked for again a few times. The
 // service's own refusals, such as 404, would only come again.
-Text FetchCommentList(const ArchiveJob& job, const Text& url, FetchReply& reply) {
+Expected<FetchedPage, FetchReply> FetchCommentList(const ArchiveJob& job, const Text& url) {
   RunSettings::Duration pause = job.m_settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
-    Text list = FetchPage(job.m_inet, url, job.m_settings, &reply, &job.m_bStopRequested);
-    const bool busy = reply.status == 429 || reply.status >= 500;
-    if ((!list.empty() && !busy) || attempt >= kCommentListTries || !job.PauseUnlessStopped(pause))
+    auto list = FetchPage(job.m_inet, url, job.m_settings, &job.m_bStopRequested);
+    const bool busy = ReplyOf(list).status == 429 || ReplyOf(list).status >= 500;
+    if ((list && !list->text.empty() && !busy) || attempt >= kCommentListTries || !job.PauseUnlessStopped(pause))
       return list;
     pause = std::min(pause * 2, job.m_settings.longestRetryPause);
   }
@@ -56,18 +56,19 @@ void SaveCommentPages(BackupRun& run, Text& text, int n) {
 
     const CommentLink link = ReadCommentLink(Mid(text, match, linkBytes));
     const Text url = CommentListUrl(run.job.m_strBlogId, link);
-    FetchReply reply;
-    Text comment = FetchCommentList(run.job, url, reply);
+    auto fetched = FetchCommentList(run.job, url);
     const CommentPageFile file = CommentPageFileOf(run.job.m_strBackupDir, link);
     hiddenLinks += "<a href='" + file.link + "'></a>";
     const Text backLink =
         Format(Cp949("[<a href='../P%d.html' target='_top'>원본글</a>]<title>덧글 (P%d)</title>"), n, n);
-    if (comment.empty() || reply.status != 200) {
+    Text comment;
+    if (!fetched || fetched->text.empty() || fetched->reply.status != 200) {
       ReportUnsavedList(run, url, file.path);
       // A list the service could not give this time must not replace the one an earlier run saved.
       if (FileExists(file.path)) continue;
       comment = UnsavedCommentPage(link.kind);
     } else {
+      comment = std::move(fetched->text);
       RewriteCommentPage(comment, link.kind);
       LocaliseCommentIcons(run, comment, n);
     }

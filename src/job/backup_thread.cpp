@@ -55,24 +55,22 @@ Text NotFoundMessage() {
 // The blog main page gives the post count; page 1 tells an unregistered blog.
 std::optional<RunEnd> CheckBlog(DrivenRun& run) {
   BackupJob& job = run.job;
-  const Text mainPage =
-      FetchPage(job.m_inet, BlogMainUrl(job.m_strBlogId), job.m_settings, nullptr, &job.m_bStopRequested);
+  const auto mainPage = FetchPage(job.m_inet, BlogMainUrl(job.m_strBlogId), job.m_settings, &job.m_bStopRequested);
   // A fetch cut by a stop says nothing about the blog.
   if (job.m_bStopRequested) return RunEnd::Stopped;
   const Text countMarker = kPostCountMarker;
-  const int marker = Find(mainPage, countMarker);
+  const int marker = mainPage ? Find(mainPage->text, countMarker) : -1;
   if (marker < 0) {
     run.view.ShowMessage(NotFoundMessage());
     return RunEnd::NotFound;
   }
   const int countStart = marker + static_cast<int>(countMarker.size());
-  const int close = Find(mainPage, ")", countStart);
-  if (close >= 0) run.steps.vars.nPostTotal = ReadNumber(Mid(mainPage, countStart, close - countStart));
+  const int close = Find(mainPage->text, ")", countStart);
+  if (close >= 0) run.steps.vars.nPostTotal = ReadNumber(Mid(mainPage->text, countStart, close - countStart));
 
-  const Text firstPage =
-      FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, 1), job.m_settings, nullptr, &job.m_bStopRequested);
+  const auto firstPage = FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, 1), job.m_settings, &job.m_bStopRequested);
   if (job.m_bStopRequested) return RunEnd::Stopped;
-  if (Find(firstPage, UnregisteredBlogMarker()) >= 0) {
+  if (firstPage && Find(firstPage->text, UnregisteredBlogMarker()) >= 0) {
     run.view.ShowMessage(Cp949("등록되지 않은 블로그입니다."));
     return RunEnd::NotRegistered;
   }
@@ -96,14 +94,14 @@ ListPageFetch FetchListPage(DrivenRun& run, int n) {
     run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), n));
     run.view.ReportProgress({RunStep::ListPage, n, run.steps.vars.nPostsFound});
     run.view.ShowFileProgress(false);
-    FetchReply reply;
     // No stop flag: the page being fetched is the current page, which a stop lets finish; its
     // deadline bounds the wait.
-    Text page = FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, n), settings, &reply);
+    auto page = FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, n), settings);
+    const FetchReply& reply = ReplyOf(page);
     const bool busy = reply.status == 429 || reply.status >= 500;
-    const bool usable =
-        !page.empty() && !busy && (page.size() >= kShortestListPage || Find(page, endMarker) >= 0);
-    if (usable) return {std::move(page)};
+    const bool usable = page && !page->text.empty() && !busy &&
+                        (page->text.size() >= kShortestListPage || Find(page->text, endMarker) >= 0);
+    if (usable) return {std::move(page->text)};
     if (attempt >= settings.listPageTries ||
         (reply.failure == FetchFailure::TooLarge && attempt >= kTooLargeListPageTries)) {
       job.m_listPageFailure = reply;

@@ -49,25 +49,23 @@ FetchFailure FailureOf(RequestEnd end, CURLcode result, long status) {
 
 }  // namespace
 
-Text FetchPage(const InternetSession& session, const Text& url, const RunSettings& settings,
-               FetchReply* reply, const std::atomic<int32_t>* stopRequested) {
-  if (reply) *reply = FetchReply();
-  if (reply) reply->failure = FetchFailure::NoConnection;
+Expected<FetchedPage, FetchReply> FetchPage(const InternetSession& session, const Text& url,
+                                            const RunSettings& settings,
+                                            const std::atomic<int32_t>* stopRequested) {
   const std::optional<Text> requestUrl = RequestUrl(url);
-  if (!requestUrl || !IsPermittedTarget(*requestUrl)) return Text();
+  if (!requestUrl || !IsPermittedTarget(*requestUrl))
+    return Unexpected(FetchReply{.failure = FetchFailure::NoConnection});
 
   PageReception reception(settings.largestPageBytes, stopRequested);
   FollowedRequest request(session, settings, reception);
   const RequestEnd end = request.Run(*requestUrl, settings.pageDeadline, true);
   const auto result = static_cast<CURLcode>(request.Result());
-  if (reply) {
-    reply->status = request.Headers().Status();
-    reply->retryAfterSeconds = request.Headers().RetryAfterSeconds(std::time(nullptr));
-    reply->failure = reception.outgrewBound() ? FetchFailure::TooLarge : FailureOf(end, result, reply->status);
-  }
+  FetchReply reply{.status = request.Headers().Status(),
+                   .retryAfterSeconds = request.Headers().RetryAfterSeconds(std::time(nullptr))};
+  reply.failure = reception.outgrewBound() ? FetchFailure::TooLarge : FailureOf(end, result, reply.status);
   // A body that broke off is no page: the caller sees a failure and may ask again.
-  if (end != RequestEnd::Done || result != CURLE_OK) return Text();
-  return NormaliseLineEnds(reception.body());
+  if (end != RequestEnd::Done || result != CURLE_OK) return Unexpected(reply);
+  return FetchedPage{NormaliseLineEnds(reception.body()), reply};
 }
 
 }  // namespace plimo

@@ -58,7 +58,9 @@ std::optional<Text> CheckForUpdate(const InternetSession& session) {
   RunSettings settings;
   // The text is one short line; anything longer is not it.
   settings.largestPageBytes = kLargestVersionTextBytes;
-  return ReadUpdateLink(FetchPage(session, VersionTextUrl(), settings));
+  const auto versionText = FetchPage(session, VersionTextUrl(), settings);
+  if (!versionText) return std::nullopt;
+  return ReadUpdateLink(versionText->text);
 }
 
 }  // namespace plimo

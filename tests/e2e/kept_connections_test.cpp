@@ -37,11 +37,13 @@ class KeptConnections : public ::testing::Test {
     sim_.AddBlog({"blogger", "secret", "", sim::BlogKind::Normal, kSmallBlog});
     sim_.SetNetwork(network);
     proxy_.emplace(sim_.Start());
-    ASSERT_FALSE(FetchPage(session_, LoginUrl("blogger", "secret", std::nullopt), settings_).empty());
+    ASSERT_TRUE(FetchPage(session_, LoginUrl("blogger", "secret", std::nullopt), settings_));
   }
 
+  // The page's text; the empty text when none came.
   Text ListPage(int page, const RunSettings& settings) {
-    return FetchPage(session_, ListPageUrl("blogger", page), settings);
+    const auto fetched = FetchPage(session_, ListPageUrl("blogger", page), settings);
+    return fetched ? fetched->text : Text();
   }
 
   TransferEnd Download(const std::string& url) {
@@ -84,13 +86,14 @@ TEST_F(KeptConnections, OneConnectionCarriesTheThreadsRequestsUntilTheServerClos
     sim.SetNetwork(c.network);
     test::ScopedProxy proxy(sim.Start());
     InternetSession session;
-    ASSERT_FALSE(FetchPage(session, LoginUrl("blogger", "secret", std::nullopt), settings_).empty());
+    ASSERT_TRUE(FetchPage(session, LoginUrl("blogger", "secret", std::nullopt), settings_));
     const sim::PostModel post = sim.Pages("blogger")[0][0];
     const TransferProgress quiet{[] {}, [] {}, [](int) {}};
     for (int round = 0; round < 4; ++round) {
-      FetchReply reply;
-      EXPECT_FALSE(FetchPage(session, ListPageUrl("blogger", round % 3 + 1), settings_, &reply).empty());
-      EXPECT_EQ(reply.status, 200);
+      const auto page = FetchPage(session, ListPageUrl("blogger", round % 3 + 1), settings_);
+      ASSERT_TRUE(page);
+      EXPECT_FALSE(page->text.empty());
+      EXPECT_EQ(page->reply.status, 200);
       const Text path = folder_.program() + "\\" + std::to_string(++downloads_);
       EXPECT_EQ(TransferFile(session, post.imageUrls[round % 2], path, settings_, stop_, quiet),
                 TransferEnd::Complete);
@@ -105,9 +108,9 @@ TEST_F(KeptConnections, ReopensAConnectionTheServerDroppedWhileIdle) {
   EXPECT_FALSE(ListPage(1, settings_).empty());
   // Past the server's idle limit, which closes the connection without a word to the client.
   std::this_thread::sleep_for(1600ms);
-  FetchReply reply;
-  EXPECT_FALSE(FetchPage(session_, ListPageUrl("blogger", 2), settings_, &reply).empty());
-  EXPECT_EQ(reply.failure, FetchFailure::None);
+  const auto page = FetchPage(session_, ListPageUrl("blogger", 2), settings_);
+  ASSERT_TRUE(page);
+  EXPECT_FALSE(page->text.empty());
   EXPECT_EQ(Download(sim_.Pages("blogger")[0][0].imageUrls[0]), TransferEnd::Complete);
   EXPECT_EQ(Connections(), (std::vector<int>{1, 1, 2, 2}));
 }
@@ -162,10 +165,10 @@ TEST_F(KeptConnections, AReplyArrivingUnaskedOnAnIdleConnectionIsNeverTakenForTh
     EXPECT_EQ(ListPage(1, settings_), NormaliseLineEnds(sim_.Body(ListPageUrl("blogger", 1))));
     // The unasked reply arrives while the connection idles.
     std::this_thread::sleep_for(400ms);
-    FetchReply reply;
-    EXPECT_EQ(FetchPage(session_, ListPageUrl("blogger", 2), settings_, &reply),
-              NormaliseLineEnds(sim_.Body(ListPageUrl("blogger", 2))));
-    EXPECT_EQ(reply.status, 200);
+    const auto page = FetchPage(session_, ListPageUrl("blogger", 2), settings_);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->text, NormaliseLineEnds(sim_.Body(ListPageUrl("blogger", 2))));
+    EXPECT_EQ(page->reply.status, 200);
     sim_.AddFault({.urlPart = "currentPage=3", .kind = c.kind, .pauseMs = 100});
     EXPECT_FALSE(ListPage(3, settings_).empty());
     std::this_thread::sleep_for(400ms);
@@ -190,10 +193,10 @@ TEST_F(KeptConnections, AnUnasked408OnAKeptConnectionSendsTheRequestOnceMoreOnAN
   // The 408 comes after the next request has gone out.
   sim_.AddFault({.urlPart = "currentPage=1", .kind = sim::FaultKind::Unasked408, .pauseMs = 300});
   EXPECT_FALSE(ListPage(1, settings_).empty());
-  FetchReply reply;
-  EXPECT_EQ(FetchPage(session_, ListPageUrl("blogger", 2), settings_, &reply),
-            NormaliseLineEnds(sim_.Body(ListPageUrl("blogger", 2))));
-  EXPECT_EQ(reply.status, 200);
+  const auto page = FetchPage(session_, ListPageUrl("blogger", 2), settings_);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->text, NormaliseLineEnds(sim_.Body(ListPageUrl("blogger", 2))));
+  EXPECT_EQ(page->reply.status, 200);
 
   sim_.AddFault({.urlPart = "currentPage=3", .kind = sim::FaultKind::Unasked408, .pauseMs = 300});
   EXPECT_FALSE(ListPage(3, settings_).empty());

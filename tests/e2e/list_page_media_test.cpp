@@ -40,11 +40,13 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
   test::RecordingView view;
   BackupRun run{job, view, {}};
 
-  FetchPage(job.m_inet, "http://" + Text(LOGIN_HOST) + "/pidlogin.login?id=quelm&pw=secret", job.m_settings);
-  Text page = ComposeListPage(
+  ASSERT_TRUE(
+      FetchPage(job.m_inet, "http://" + Text(LOGIN_HOST) + "/pidlogin.login?id=quelm&pw=secret", job.m_settings));
+  const auto listPage =
       FetchPage(job.m_inet, BlogUrl("/PostList.plm?blogId=quelm&currentPage=1&categoryNo=0&viewdate="),
-                job.m_settings),
-      1);
+                job.m_settings);
+  ASSERT_TRUE(listPage);
+  Text page = ComposeListPage(listPage->text, 1);
   SaveCommentPages(run, page, 1);
   LocalisePageFiles(run, page, 1);
 

@@ -23,7 +23,7 @@ class ReplyReading : public ::testing::Test {
     sim_.AddBlog({"blogger", "secret", "", sim::BlogKind::Normal, {.listPages = 2, .postsPerPage = 2}});
     sim_.SetNetwork({.keepAlive = true});
     proxy_.emplace(sim_.Start());
-    ASSERT_FALSE(FetchPage(session_, LoginUrl("blogger", "secret", std::nullopt), settings_).empty());
+    ASSERT_TRUE(FetchPage(session_, LoginUrl("blogger", "secret", std::nullopt), settings_));
   }
 
   TransferEnd Download(const std::string& url) {
@@ -64,13 +64,14 @@ TEST_F(ReplyReading, AnAmbiguousRedirectIsRefusedWhereverItLeads) {
     SCOPED_TRACE(c.name);
     sim_.ClearRequests();
     sim_.AddFault({.urlPart = "currentPage=2", .kind = c.kind, .location = c.location});
-    FetchReply reply;
-    EXPECT_EQ(FetchPage(session_, page, settings_, &reply), "");
-    EXPECT_NE(reply.failure, FetchFailure::None);
+    const auto refused = FetchPage(session_, page, settings_);
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().failure, FetchFailure::None);
     sim_.AddFault({.urlPart = image, .kind = c.kind, .location = c.location});
     EXPECT_EQ(Download(image), TransferEnd::NoStatus);
     // The connection the refused reply came on is not used again, and the next requests succeed.
-    EXPECT_FALSE(FetchPage(session_, page, settings_).empty());
+    const auto next = FetchPage(session_, page, settings_);
+    EXPECT_TRUE(next && !next->text.empty());
     EXPECT_EQ(Download(image), TransferEnd::Complete);
     EXPECT_EQ(sim_.Requests().size(), 4u);
     ExpectNothingAskedOutside();
@@ -83,9 +84,10 @@ TEST_F(ReplyReading, APlainRedirectOnTheServiceIsFollowedOnTheKeptConnection) {
   sim_.ClearRequests();
   sim_.AddFault({.urlPart = "currentPage=2", .kind = sim::FaultKind::Redirect});
   sim_.AddFault({.urlPart = image, .kind = sim::FaultKind::Redirect});
-  FetchReply reply;
-  EXPECT_EQ(FetchPage(session_, page, settings_, &reply), NormaliseLineEnds(sim_.Body(page)));
-  EXPECT_EQ(reply.status, 200);
+  const auto followed = FetchPage(session_, page, settings_);
+  ASSERT_TRUE(followed);
+  EXPECT_EQ(followed->text, NormaliseLineEnds(sim_.Body(page)));
+  EXPECT_EQ(followed->reply.status, 200);
   EXPECT_EQ(Download(image), TransferEnd::Complete);
   EXPECT_EQ(test::ReadAll(folder_.native() / std::to_string(downloads_)), sim_.Body(image));
   const std::vector<sim::LoggedRequest> requests = sim_.Requests();
@@ -98,9 +100,9 @@ TEST_F(ReplyReading, RedirectsEndAfterTwentyHops) {
                  .kind = sim::FaultKind::RedirectTo,
                  .times = -1,
                  .location = ListPageUrl("blogger", 2)});
-  FetchReply reply;
-  EXPECT_EQ(FetchPage(session_, ListPageUrl("blogger", 2), settings_, &reply), "");
-  EXPECT_NE(reply.failure, FetchFailure::None);
+  const auto looped = FetchPage(session_, ListPageUrl("blogger", 2), settings_);
+  ASSERT_FALSE(looped);
+  EXPECT_NE(looped.error().failure, FetchFailure::None);
   EXPECT_EQ(sim_.Requests().size(), 1u + 21u);
 }
 

@@ -24,7 +24,7 @@ TEST(SlowMedia, ABodySlowerThanTheFloorOverTheWindowIsDroppedAndAQuickerOneKept)
   RunSettings settings;
   settings.slowestFileBytesPerSecond = 100;
   settings.slowFileWindow = 500ms;
-  ASSERT_FALSE(FetchPage(session, LoginUrl("blogger", "secret", std::nullopt), settings).empty());
+  ASSERT_TRUE(FetchPage(session, LoginUrl("blogger", "secret", std::nullopt), settings));
   const std::string image = sim.Pages("blogger")[0][0].imageUrls[0];
   test::TempFolder folder;
   std::atomic<int32_t> stop{0};

@@ -62,12 +62,12 @@ std::optional<Text> ReadBody(const wininet::Exchange& exchange, const RunSetting
 
 }  // namespace
 
-Text FetchPage(const InternetSession& session, const Text& url, const RunSettings& settings,
-               FetchReply* reply, const std::atomic<int32_t>* stopRequested) {
-  if (reply) *reply = FetchReply();
-  if (reply) reply->failure = FetchFailure::NoConnection;
+Expected<FetchedPage, FetchReply> FetchPage(const InternetSession& session, const Text& url,
+                                            const RunSettings& settings,
+                                            const std::atomic<int32_t>* stopRequested) {
   const std::optional<Text> requestUrl = RequestUrl(url);
-  if (!requestUrl || !IsPermittedTarget(*requestUrl)) return Text();
+  if (!requestUrl || !IsPermittedTarget(*requestUrl))
+    return Unexpected(FetchReply{.failure = FetchFailure::NoConnection});
 
   const Clock::time_point start = Clock::now();
   wininet::Exchange exchange = wininet::Send(
@@ -76,19 +76,17 @@ Text FetchPage(const InternetSession& session, const Text& url, const RunSetting
   bool outgrewBound = false;
   if (exchange.end == wininet::ExchangeEnd::Answered)
     body = ReadBody(exchange, settings, start, stopRequested, outgrewBound);
-  if (reply) {
-    reply->status = exchange.status;
-    reply->retryAfterSeconds = exchange.retryAfterSeconds;
-    reply->failure = FailureOf(exchange.end, exchange.status);
-    if (reply->failure == FetchFailure::None && !body)
-      reply->failure = outgrewBound ? FetchFailure::TooLarge : FetchFailure::BrokenOff;
-  }
+  FetchReply reply{.status = exchange.status,
+                   .retryAfterSeconds = exchange.retryAfterSeconds,
+                   .failure = FailureOf(exchange.end, exchange.status)};
   // A body that broke off is no page: the caller sees a failure and may ask again.
   if (!body) {
+    if (reply.failure == FetchFailure::None)
+      reply.failure = outgrewBound ? FetchFailure::TooLarge : FetchFailure::BrokenOff;
     wininet::LetGo(exchange);
-    return Text();
+    return Unexpected(reply);
   }
-  return NormaliseLineEnds(*body);
+  return FetchedPage{NormaliseLineEnds(*body), reply};
 }
 
 }  // namespace plimo

@@ -19,6 +19,13 @@ namespace {
 using test::LocalServer;
 using test::ScopedProxy;
 
+using Fetched = Expected<FetchedPage, FetchReply>;
+
+// The page's text, or a mark no page can have, so that one comparison tells both apart.
+Text TextOf(const Fetched& fetched) {
+  return fetched ? fetched->text : Text("(no page)");
+}
+
 struct LineEndCase {
   const char* name;
   std::string body;
@@ -47,11 +54,11 @@ TEST(FetchPage, EndsEveryLineWithCrLfAndDropsEveryCr) {
   int index = 0;
   for (const LineEndCase& c : cases) {
     const Text url = "http://blog.plimo.kr/" + std::to_string(index++);
-    EXPECT_EQ(FetchPage(session, url, RunSettings()), c.expected) << c.name;
+    EXPECT_EQ(TextOf(FetchPage(session, url, RunSettings())), c.expected) << c.name;
   }
 }
 
-TEST(FetchPage, GivesEmptyTextWhenNoPageCanBeHad) {
+TEST(FetchPage, FailsWhenNoPageCanBeHad) {
   LocalServer server([](httplib::Server& routes) {
     routes.Get(".*", [](const httplib::Request&, httplib::Response& response) {
       // Promises 3,000 bytes and breaks off after 1,000.
@@ -64,16 +71,17 @@ TEST(FetchPage, GivesEmptyTextWhenNoPageCanBeHad) {
   });
   ScopedProxy proxy(server.ProxyUrl());
   InternetSession session;
-  EXPECT_EQ(FetchPage(session, "blog.plimo.kr/MyBlog.plm", RunSettings()), "") << "no scheme";
-  EXPECT_EQ(FetchPage(session, "ftp://blog.plimo.kr/x", RunSettings()), "") << "not the web";
+  EXPECT_FALSE(FetchPage(session, "blog.plimo.kr/MyBlog.plm", RunSettings())) << "no scheme";
+  EXPECT_FALSE(FetchPage(session, "ftp://blog.plimo.kr/x", RunSettings())) << "not the web";
   EXPECT_TRUE(server.Requests().empty());
-  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/broken", RunSettings()), "") << "body broke off";
+  EXPECT_FALSE(FetchPage(session, "http://blog.plimo.kr/broken", RunSettings())) << "body broke off";
   EXPECT_EQ(server.Requests().size(), 1u);
   {
     ScopedProxy refused(test::UnusedProxyUrl());
-    FetchReply reply;
-    EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/", RunSettings(), &reply), "") << "refused";
-    EXPECT_EQ(reply.status, 0);
+    const Fetched refusedPage = FetchPage(session, "http://blog.plimo.kr/", RunSettings());
+    ASSERT_FALSE(refusedPage) << "refused";
+    EXPECT_EQ(refusedPage.error().status, 0);
+    EXPECT_EQ(refusedPage.error().failure, FetchFailure::NoConnection);
   }
 }
 
@@ -94,14 +102,15 @@ TEST(FetchPage, EndsPagesPastTheirBoundsAsNoPage) {
   RunSettings settings;
   settings.largestPageBytes = 1000;
   settings.pageDeadline = std::chrono::milliseconds(600);
-  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/fits", settings).size(), 1002u);
-  FetchReply reply;
-  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/large", settings, &reply), "") << "one byte past the bound";
-  EXPECT_EQ(reply.failure, FetchFailure::TooLarge);
+  EXPECT_EQ(TextOf(FetchPage(session, "http://blog.plimo.kr/fits", settings)).size(), 1002u);
+  const Fetched large = FetchPage(session, "http://blog.plimo.kr/large", settings);
+  ASSERT_FALSE(large) << "one byte past the bound";
+  EXPECT_EQ(large.error().failure, FetchFailure::TooLarge);
   auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/trickle", settings, &reply), "");
+  const Fetched trickle = FetchPage(session, "http://blog.plimo.kr/trickle", settings);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << "the deadline ends a trickle";
-  EXPECT_EQ(reply.failure, FetchFailure::BrokenOff) << "a page past its deadline is not too large";
+  ASSERT_FALSE(trickle);
+  EXPECT_EQ(trickle.error().failure, FetchFailure::BrokenOff) << "a page past its deadline is not too large";
 
   settings.pageDeadline = std::chrono::minutes(1);
   std::atomic<int32_t> stop{0};
@@ -110,7 +119,7 @@ TEST(FetchPage, EndsPagesPastTheirBoundsAsNoPage) {
     stop = 1;
   });
   started = std::chrono::steady_clock::now();
-  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/trickle", settings, nullptr, &stop), "");
+  EXPECT_FALSE(FetchPage(session, "http://blog.plimo.kr/trickle", settings, &stop));
   stopper.join();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "a stop ends it";
 }
@@ -144,11 +153,11 @@ TEST(FetchPage, FollowsRedirectsOnlyOverPlainHttpToTheServiceAndTheUpdateHost) {
   };
   for (const auto& c : cases) {
     const size_t before = server.Requests().size();
-    const Text page = FetchPage(session, Text("http://blog.plimo.kr/start?to=") + c.location, RunSettings());
-    EXPECT_EQ(page, c.followed ? "arrived\r\n" : "") << c.location;
+    const Fetched page = FetchPage(session, Text("http://blog.plimo.kr/start?to=") + c.location, RunSettings());
+    EXPECT_EQ(TextOf(page), c.followed ? "arrived\r\n" : "(no page)") << c.location;
     EXPECT_EQ(server.Requests().size() - before, c.followed ? 2u : 1u) << c.location;
   }
-  EXPECT_EQ(FetchPage(session, "http://127.0.0.1/direct", RunSettings()), "") << "not the service";
+  EXPECT_FALSE(FetchPage(session, "http://127.0.0.1/direct", RunSettings())) << "not the service";
 }
 
 TEST(FetchPage, ReturnsErrorBodiesAndReportsStatusAndRetryAfter) {
@@ -161,10 +170,10 @@ TEST(FetchPage, ReturnsErrorBodiesAndReportsStatusAndRetryAfter) {
   });
   ScopedProxy proxy(server.ProxyUrl());
   InternetSession session;
-  FetchReply reply;
-  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/PostList.plm", RunSettings(), &reply), "busy\r\n");
-  EXPECT_EQ(reply.status, 503);
-  EXPECT_EQ(reply.retryAfterSeconds, 120);
+  const Fetched page = FetchPage(session, "http://blog.plimo.kr/PostList.plm", RunSettings());
+  EXPECT_EQ(TextOf(page), "busy\r\n");
+  EXPECT_EQ(ReplyOf(page).status, 503);
+  EXPECT_EQ(ReplyOf(page).retryAfterSeconds, 120);
 }
 
 TEST(FetchPage, FollowsRedirectsAndSpeaksAsTheApplication) {
@@ -178,10 +187,10 @@ TEST(FetchPage, FollowsRedirectsAndSpeaksAsTheApplication) {
   });
   ScopedProxy proxy(server.ProxyUrl());
   InternetSession session;
-  FetchReply reply;
-  EXPECT_EQ(FetchPage(session, "http://blog.plimo.kr/old", RunSettings(), &reply), "moved here\r\n");
-  EXPECT_EQ(reply.status, 200);
-  EXPECT_EQ(reply.retryAfterSeconds, -1);
+  const Fetched page = FetchPage(session, "http://blog.plimo.kr/old", RunSettings());
+  EXPECT_EQ(TextOf(page), "moved here\r\n");
+  EXPECT_EQ(ReplyOf(page).status, 200);
+  EXPECT_EQ(ReplyOf(page).retryAfterSeconds, -1);
   const std::vector<test::ReceivedRequest> requests = server.Requests();
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].target, "http://blog.plimo.kr/new");
@@ -202,9 +211,9 @@ TEST(Session, CookiesOfALoginGoWithEveryLaterRequestFromAnyThread) {
   job.m_strBackupDir = folder.program();
   test::RecordingView view;
 
-  std::thread login([&] { FetchPage(job.m_inet, "http://id.plimo.kr/login.plm?id=a", job.m_settings); });
+  std::thread login([&] { EXPECT_TRUE(FetchPage(job.m_inet, "http://id.plimo.kr/login.plm?id=a", job.m_settings)); });
   login.join();
-  std::thread reader([&] { FetchPage(job.m_inet, "http://blog.plimo.kr/PostList.plm", job.m_settings); });
+  std::thread reader([&] { EXPECT_TRUE(FetchPage(job.m_inet, "http://blog.plimo.kr/PostList.plm", job.m_settings)); });
   reader.join();
   EXPECT_EQ(
       DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", folder.program() + "\\a.jpg", Pause::Skip),
