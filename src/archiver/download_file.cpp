@@ -18,47 +18,16 @@ std::optional<Text> SplitDownloadUrl(const Text& url) {
   return RequestUrl("http://" + url);
 }
 
-int ResultOf(TransferEnd end) {
-  switch (end) {
-    case TransferEnd::Complete:
-      return kDownloadOk;
-    case TransferEnd::StoppedBeforeAnswer:
-      return kDownloadBadUrlOrStopped;
-    case TransferEnd::NoConnection:
-      return kDownloadNoConnection;
-    case TransferEnd::NoRequest:
-      return kDownloadNoRequest;
-    case TransferEnd::NoStatus:
-      return kDownloadNoStatus;
-    case TransferEnd::BadStatus:
-      return kDownloadBadStatus;
-    case TransferEnd::CannotCreate:
-      return kDownloadCannotCreate;
-    case TransferEnd::StoppedOrReadFailed:
-      return kDownloadReadFailedOrStopped;
-    case TransferEnd::CannotWrite:
-      return kDownloadCannotWrite;
-    case TransferEnd::NoAnswer:
-      return kDownloadNoAnswer;
-    case TransferEnd::TooLarge:
-      return kDownloadTooLarge;
-    case TransferEnd::Overdue:
-      return kDownloadOverdue;
-    case TransferEnd::Refused:
-      return kDownloadRefused;
-  }
-  return kDownloadNoStatus;
-}
-
 }  // namespace
 
-int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Text& localPath, Pause pause) {
+TransferEnd DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Text& localPath,
+                         Pause pause) {
   // Media are never fetched twice: what is on disk stays, whatever it holds.
-  if (FileExists(localPath)) return kDownloadOk;
+  if (FileExists(localPath)) return TransferEnd::Complete;
   // After a stop the page is written without the files it has not got yet; the log keeps them.
   if (job.m_bStopRequested) {
     LogMissingFile(job.m_strBackupDir, url, localPath);
-    return kDownloadBadUrlOrStopped;
+    return TransferEnd::StoppedBeforeAnswer;
   }
 
   // The bar is emptied before the new address shows, so it never stands beside the last file's 100 %.
@@ -69,7 +38,7 @@ int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Te
   const std::optional<Text> requestUrl = SplitDownloadUrl(url);
   if (!requestUrl) {
     LogMissingFile(job.m_strBackupDir, url, localPath);
-    return kDownloadBadUrlOrStopped;
+    return TransferEnd::NoRequest;
   }
 
   const TransferProgress progress{
@@ -94,7 +63,7 @@ int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Te
     view.SetStatusText(Cp949("서버 부하 최소화중..."));
     std::this_thread::sleep_for(job.m_settings.pauseAfterDownload);
   }
-  return ResultOf(end);
+  return end;
 }
 
 }  // namespace plimo

@@ -4,31 +4,19 @@
 
 #include "archiver/archive_job.hpp"
 #include "archiver/run_view.hpp"
+#include "net/file_transfer.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
-
-enum DownloadResult : int {
-  kDownloadOk = 0,
-  kDownloadBadUrlOrStopped = -1,
-  kDownloadNoConnection = -2,
-  kDownloadNoRequest = -3,
-  kDownloadNoStatus = -5,
-  kDownloadBadStatus = -7,
-  kDownloadCannotCreate = -8,
-  kDownloadReadFailedOrStopped = -9,
-  kDownloadCannotWrite = -10,
-  kDownloadTooLarge = -11,
-  kDownloadOverdue = -12,
-  kDownloadRefused = -13,
-  kDownloadNoAnswer = -100,
-};
 
 enum class Pause { AfterDownload, Skip };
 
 // url and localPath are Text as the page gives them (localPath with backslashes). Uses the job's
 // session, stop flag, archive folder (for the error log) and settings; reports through view.
-// Every file that does not arrive, whatever the reason, gets its line in the error log.
-int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Text& localPath, Pause pause);
+// Every file that does not arrive, whatever the reason, gets its line in the error log. A file
+// already on disk is Complete; an address no request can be made of is NoRequest, and a stop before
+// the transfer began StoppedBeforeAnswer.
+[[nodiscard]] TransferEnd DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Text& localPath,
+                                       Pause pause);
 
 }  // namespace plimo

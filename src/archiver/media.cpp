@@ -50,7 +50,7 @@ void DownloadAndRelink(BackupRun& run, MediaList& list, Text& text, LinkForm for
         TargetOf(run.job.m_strBackupDir, DistinctLocalName(run, list.urls[i], list.localNames[i]));
     // A file from an earlier page, comment page or run is kept as it is.
     if (!FileExists(target.path) &&
-        DownloadFile(run.job, run.view, list.urls[i], target.path, pause) != kDownloadOk)
+        DownloadFile(run.job, run.view, list.urls[i], target.path, pause) != TransferEnd::Complete)
       ++run.filesMissing;
     // The page links to the local copy whether or not it arrived; the error log says which did not.
     links.push_back(PageLink(target.link, form));
@@ -67,7 +67,7 @@ void LocaliseLayoutImages(BackupRun& run) {
     // A post image may clean to the same name, and must not take the layout's.
     run.mediaUrlOfName.try_emplace(CaseFolded(Text("images\\") + name), url);
     if (DownloadFile(run.job, run.view, url, run.job.m_strBackupDir + "\\images\\" + name, Pause::Skip) !=
-        kDownloadOk)
+        TransferEnd::Complete)
       ++run.filesMissing;
   }
 }

@@ -12,6 +12,7 @@
 
 namespace plimo {
 
+// How a transfer ended: Complete, or why the file is not there.
 enum class TransferEnd {
   Complete,
   NoRequest,     // the request could not be set up
@@ -39,8 +40,8 @@ struct TransferProgress {
 inline constexpr size_t kTransferPieceBytes = 1024;
 
 // requestUrl is ready for the request line (RequestUrl). Nothing partial ever carries localPath.
-TransferEnd TransferFile(const InternetSession& session, const Text& requestUrl, const Text& localPath,
-                         const RunSettings& settings, const std::atomic<int32_t>& stopRequested,
+[[nodiscard]] TransferEnd TransferFile(const InternetSession& session, const Text& requestUrl,
+                                       const Text& localPath, const RunSettings& settings, const std::atomic<int32_t>& stopRequested,
                          const TransferProgress& progress);
 
 }  // namespace plimo

@@ -89,7 +89,7 @@ class DownloadFileTest : public testing::Test {
 TEST_F(DownloadFileTest, ShowsEachStepAndThePercentAfterEveryPiece) {
   const Text url = "http://blogfiles3.plimo.kr/a.jpg";
   const Clock::time_point start = Clock::now();
-  EXPECT_EQ(DownloadFile(job, view, url, LocalPath("a.jpg"), Pause::AfterDownload), kDownloadOk);
+  EXPECT_EQ(DownloadFile(job, view, url, LocalPath("a.jpg"), Pause::AfterDownload), TransferEnd::Complete);
   EXPECT_GE(Clock::now() - start, job.m_settings.pauseAfterDownload);
   EXPECT_EQ(ReadFile(NativeLocal("a.jpg")), kPicture);
   EXPECT_EQ(FolderEntries(folder.native()), std::vector<std::string>{"a.jpg"});
@@ -116,7 +116,7 @@ TEST_F(DownloadFileTest, WithoutContentLengthShowsZeroUntilTheEnd) {
     });
   };
   EXPECT_EQ(DownloadFile(job, view, "http://img.plimo.kr/imgs/top.gif", LocalPath("top.gif"), Pause::Skip),
-            kDownloadOk);
+            TransferEnd::Complete);
   EXPECT_EQ(ReadFile(NativeLocal("top.gif")), kPicture);
   EXPECT_EQ(view.CallsOf("SetFilePercent"), (std::vector<std::string>{"0", "0", "0", "0", "100"}));
   EXPECT_TRUE(view.CallsOf("SetStatusText").back().starts_with("다운로드중: ")) << "no pause with Skip";
@@ -125,7 +125,7 @@ TEST_F(DownloadFileTest, WithoutContentLengthShowsZeroUntilTheEnd) {
 TEST_F(DownloadFileTest, KeepsNothingOfAnEmptyReplySoTheNextRunAsksAgain) {
   handler = [](const httplib::Request&, httplib::Response& response) { response.set_content("", "image/gif"); };
   EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/e.jpg", LocalPath("e.jpg"), Pause::AfterDownload),
-            kDownloadReadFailedOrStopped);
+            TransferEnd::StoppedOrReadFailed);
   ExpectOnlyTheErrorLog(1);
 }
 
@@ -133,7 +133,7 @@ TEST_F(DownloadFileTest, SkipsFilePresentOnDisk) {
   ASSERT_TRUE(WriteTextFile(LocalPath("old.jpg"), "kept", WriteMode::Create));
   EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/old.jpg", LocalPath("old.jpg"),
                          Pause::AfterDownload),
-            kDownloadOk);
+            TransferEnd::Complete);
   EXPECT_EQ(ReadFile(NativeLocal("old.jpg")), "kept");
   EXPECT_TRUE(server.Requests().empty());
   EXPECT_TRUE(view.Calls().empty());
@@ -150,7 +150,7 @@ TEST_F(DownloadFileTest, SavesNothingForAReplyOtherThan200ButItsLogLine) {
     };
     EXPECT_EQ(
         DownloadFile(job, view, "http://blogfiles3.plimo.kr/x.jpg", LocalPath("x.jpg"), Pause::AfterDownload),
-        kDownloadBadStatus)
+        TransferEnd::BadStatus)
         << status;
     ExpectOnlyTheErrorLog(++lines);
     EXPECT_TRUE(ErrorLog().ends_with(logLine)) << status;
@@ -165,7 +165,7 @@ TEST_F(DownloadFileTest, FollowsRedirects) {
       response.set_content(kPicture, "application/zip");
   };
   EXPECT_EQ(DownloadFile(job, view, "http://mfiles2.plimo.kr/old.zip", LocalPath("old.zip"), Pause::Skip),
-            kDownloadOk);
+            TransferEnd::Complete);
   EXPECT_EQ(ReadFile(NativeLocal("old.zip")), kPicture);
   EXPECT_EQ(server.Requests().size(), 2u);
 }
@@ -183,7 +183,7 @@ TEST_F(DownloadFileTest, CompletesOrEscapesTheUrlForTheRequestLine) {
   for (const UrlCase& c : cases) {
     std::filesystem::remove(NativeLocal("a.jpg"));
     test::RecordingView caseView;
-    EXPECT_EQ(DownloadFile(job, caseView, Cp949(c.url), LocalPath("a.jpg"), Pause::Skip), kDownloadOk)
+    EXPECT_EQ(DownloadFile(job, caseView, Cp949(c.url), LocalPath("a.jpg"), Pause::Skip), TransferEnd::Complete)
         << c.url;
     EXPECT_EQ(server.Requests().back().target, c.target);
     EXPECT_EQ(caseView.CallsOf("SetStatusText").front(), std::string("접속중: ") + c.url)
@@ -194,16 +194,16 @@ TEST_F(DownloadFileTest, CompletesOrEscapesTheUrlForTheRequestLine) {
 TEST_F(DownloadFileTest, AnswersBadInputWithACode) {
   for (const char* unsplittable : {"", "bad host/a.jpg", "http://blogfiles3.plimo.kr/\x01.jpg"})
     EXPECT_EQ(DownloadFile(job, view, unsplittable, LocalPath("a.jpg"), Pause::Skip),
-              kDownloadBadUrlOrStopped)
+              TransferEnd::NoRequest)
         << unsplittable;
   EXPECT_TRUE(server.Requests().empty());
   EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", folder.program() + "\\missing\\a.jpg",
                          Pause::Skip),
-            kDownloadCannotCreate);
+            TransferEnd::CannotCreate);
   {
     ScopedProxy refused(test::UnusedProxyUrl());
     EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::Skip),
-              kDownloadNoConnection);
+              TransferEnd::NoConnection);
   }
   ExpectOnlyTheErrorLog(5);
 }
@@ -217,7 +217,7 @@ TEST_F(DownloadFileTest, LeavesNoPartialFileWhenTheServerBreaksOff) {
   };
   EXPECT_EQ(
       DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::AfterDownload),
-      kDownloadReadFailedOrStopped);
+      TransferEnd::StoppedOrReadFailed);
   ExpectOnlyTheErrorLog(1);
   EXPECT_EQ(view.CallsOf("SetFilePercent"), (std::vector<std::string>{"0", "34"}));
 }
@@ -252,7 +252,7 @@ TEST_F(DownloadFileTest, StopsMidBodyLeavingNoFileAndNoConnection) {
   StoppingView stoppingView(job);
   EXPECT_EQ(DownloadFile(job, stoppingView, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"),
                          Pause::AfterDownload),
-            kDownloadReadFailedOrStopped);
+            TransferEnd::StoppedOrReadFailed);
   EXPECT_EQ(stoppingView.CallsOf("SetFilePercent").size(), 2u) << "nothing read after the stop";
   ExpectOnlyTheErrorLog(1);
   EXPECT_TRUE(clientClosed.get_future().get()) << "the connection was left open";
@@ -265,7 +265,7 @@ TEST_F(DownloadFileTest, ALinkWhereTheFileBelongsIsNoSavedFileAndIsReplacedNotFo
   std::ofstream(elsewhere.native() / "secret") << "outside";
   std::filesystem::create_symlink(elsewhere.native() / "secret", NativeLocal("a.jpg"));
   EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::Skip),
-            kDownloadOk);
+            TransferEnd::Complete);
   EXPECT_EQ(server.Requests().size(), 1u);
   EXPECT_FALSE(std::filesystem::is_symlink(NativeLocal("a.jpg")));
   EXPECT_EQ(ReadFile(NativeLocal("a.jpg")), kPicture);
@@ -276,7 +276,7 @@ TEST_F(DownloadFileTest, AfterAStopSendsNothingAndLogsTheFileAsMissing) {
   job.m_bStopRequested = 1;
   EXPECT_EQ(
       DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::AfterDownload),
-      kDownloadBadUrlOrStopped);
+      TransferEnd::StoppedBeforeAnswer);
   EXPECT_TRUE(server.Requests().empty());
   ExpectOnlyTheErrorLog(1);
 }
@@ -294,7 +294,7 @@ TEST_F(DownloadFileTest, GivesUpOnASilentServerAndAppendsToTheErrorLog) {
   ASSERT_NE(job.m_inet.ConnectionsOfThisThread(), nullptr);
   const size_t descriptors = OpenDescriptors();
   const Clock::time_point start = Clock::now();
-  EXPECT_EQ(DownloadFile(job, view, url, localPath, Pause::AfterDownload), kDownloadNoAnswer);
+  EXPECT_EQ(DownloadFile(job, view, url, localPath, Pause::AfterDownload), TransferEnd::NoAnswer);
   const Clock::duration took = Clock::now() - start;
   EXPECT_GE(took, job.m_settings.answerBound + job.m_settings.pauseAfterTimeout);
   EXPECT_LT(took, job.m_settings.answerBound + job.m_settings.pauseAfterTimeout + milliseconds(500));
@@ -311,7 +311,7 @@ TEST_F(DownloadFileTest, KeepsItsResultWhenTheErrorLogCannotBeWritten) {
   ScopedProxy toSilent(silent.ProxyUrl());
   job.m_strBackupDir = folder.program() + "\\gone";
   EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::Skip),
-            kDownloadNoAnswer);
+            TransferEnd::NoAnswer);
   EXPECT_TRUE(FolderEntries(folder.native()).empty());
 }
 
@@ -330,18 +330,18 @@ TEST_F(DownloadFileTest, WhatCannotBeKeptIsDiscardedAndLogged) {
   job.m_settings.fileDeadline = milliseconds(600);
   const struct {
     const char* name;
-    int result;
+    TransferEnd result;
   } cases[] = {
-      {"large.jpg", kDownloadTooLarge},
-      {"trickle.jpg", kDownloadOverdue},
-      {"moved.jpg", kDownloadRefused},
+      {"large.jpg", TransferEnd::TooLarge},
+      {"trickle.jpg", TransferEnd::Overdue},
+      {"moved.jpg", TransferEnd::Refused},
   };
   for (const auto& c : cases) {
     const Text url = Text("http://blogfiles3.plimo.kr/") + c.name;
     EXPECT_EQ(DownloadFile(job, view, url, LocalPath(c.name), Pause::Skip), c.result) << c.name;
     EXPECT_NE(ErrorLog().find(url), std::string::npos) << c.name;
   }
-  EXPECT_EQ(DownloadFile(job, view, "http://127.0.0.1/a.jpg", LocalPath("a.jpg"), Pause::Skip), kDownloadRefused);
+  EXPECT_EQ(DownloadFile(job, view, "http://127.0.0.1/a.jpg", LocalPath("a.jpg"), Pause::Skip), TransferEnd::Refused);
   for (const std::string& name : FolderEntries(folder.native()))
     EXPECT_EQ(name, "에러정보.txt") << "nothing of what was refused is kept";
   for (const auto& request : server.Requests()) EXPECT_EQ(request.target.find("127.0.0.1"), std::string::npos);

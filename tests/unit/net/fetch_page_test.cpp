@@ -217,7 +217,7 @@ TEST(Session, CookiesOfALoginGoWithEveryLaterRequestFromAnyThread) {
   reader.join();
   EXPECT_EQ(
       DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", folder.program() + "\\a.jpg", Pause::Skip),
-      kDownloadOk);
+      TransferEnd::Complete);
 
   const std::vector<test::ReceivedRequest> requests = server.Requests();
   ASSERT_EQ(requests.size(), 3u);
