@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default: {
       FuzzedDataProvider parts(data, size);
       CommentLink link;
-      link.kind = parts.ConsumeIntegral<int>();
+      link.kind = static_cast<CommentListKind>(parts.ConsumeIntegral<int>());
       link.listNumber = parts.ConsumeIntegral<int>();
       link.postNumber = parts.ConsumeRemainingBytesAsString();
       CheckCommentPage(link, bytes);

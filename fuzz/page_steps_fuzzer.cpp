@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CollectPostDates(run.vars, page);
   job.EmptyCollectedArrays();
 
-  for (int kind : {1, 2}) {
+  for (CommentListKind kind : {CommentListKind::Comments, CommentListKind::Relays}) {
     Text comment = page;
     RewriteCommentPage(comment, kind);
   }

@@ -65,7 +65,7 @@ CommentLink ReadCommentLink(const Text& bytes) {
   if (!reader.Literal("onclick=\"sublayer('")) return link;
   const std::optional<int> kind = reader.Number();
   if (!kind) return link;
-  link.kind = *kind;
+  link.kind = static_cast<CommentListKind>(*kind);
   if (!reader.Literal("','")) return link;
   const std::optional<int> listNumber = reader.Number();
   if (!listNumber) return link;
@@ -82,7 +82,8 @@ Text CommentListUrl(const Text& blogId, const CommentLink& link) {
 
 CommentPageFile CommentPageFileOf(const Text& archiveRoot, const CommentLink& link) {
   const Text folder = archiveRoot + "\\comment\\";
-  const Text name = Format(Text("R%d%d%s.html"), link.kind, link.listNumber, link.postNumber);
+  const Text name =
+      Format(Text("R%d%d%s.html"), static_cast<int>(link.kind), link.listNumber, link.postNumber);
   const SafeFileName file = MakeSafeFileName(name);
   // The link is relative to the list page, so a moved or shared archive names no folder of its owner.
   return {folder + file.name, "comment/" + (file.reachedByOriginal ? name : file.name)};

@@ -21,7 +21,8 @@ Expected<FetchedPage, FetchReply> FetchCommentList(const ArchiveJob& job, const 
   for (int attempt = 1;; ++attempt) {
     auto list = FetchPage(job.m_inet, url, job.m_settings, &job.m_bStopRequested);
     const bool busy = ReplyOf(list).status == 429 || ReplyOf(list).status >= 500;
-    if ((list && !list->text.empty() && !busy) || attempt >= kCommentListTries || !job.PauseUnlessStopped(pause))
+    if ((list && !list->text.empty() && !busy) || attempt >= kCommentListTries ||
+        !job.PauseUnlessStopped(pause))
       return list;
     pause = std::min(pause * 2, job.m_settings.longestRetryPause);
   }

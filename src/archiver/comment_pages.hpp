@@ -2,12 +2,13 @@
 #pragma once
 
 #include "archiver/backup_run.hpp"
+#include "net/service.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
 
 struct CommentLink {
-  int kind = 0;
+  CommentListKind kind{};
   int listNumber = 0;
   Text postNumber;
 };
@@ -28,12 +29,12 @@ struct CommentPageFile {
 CommentPageFile CommentPageFileOf(const Text& archiveRoot, const CommentLink& link);
 
 // The fetched list as the archive keeps it: from its body on, styled by the archive's sheet,
-// without its input fields and, for comments (kind 1), without the paging below them.
-void RewriteCommentPage(Text& comment, int kind);
+// without its input fields and, for comments, without the paging below them.
+void RewriteCommentPage(Text& comment, CommentListKind kind);
 
 // What the archive keeps in place of a list that did not arrive whole: a page of the same form that
 // says so, in the frame where the list would stand.
-Text UnsavedCommentPage(int kind);
+Text UnsavedCommentPage(CommentListKind kind);
 
 // Fetches, rewrites and saves every comment and relay list the page links to, and appends a
 // hidden link to each saved page to text. A list that does not arrive whole is logged and counted

@@ -5,7 +5,7 @@
 
 namespace plimo {
 
-void RewriteCommentPage(Text& comment, int kind) {
+void RewriteCommentPage(Text& comment, CommentListKind kind) {
   const int body = Find(comment, "<body");
   if (body >= 0) comment = Mid(comment, body);
   // The list is shown in a frame of the list page, which must be able to scroll it.
@@ -24,16 +24,17 @@ void RewriteCommentPage(Text& comment, int kind) {
         "maxlength=\"1000\" tabindex=\"1\">"})
     Replace(comment, Cp949(removed), "");
 
-  if (kind == 1) {
+  if (kind == CommentListKind::Comments) {
     const int paging = Find(comment, Cp949("<!--############## 페이징 처리 끝 ##############-->"));
     if (paging >= 0) comment = Left(comment, paging);
   }
 }
 
-Text UnsavedCommentPage(int kind) {
+Text UnsavedCommentPage(CommentListKind kind) {
   Text page = "<body><p>" +
-              Cp949(kind == 1 ? "덧글 목록을 서버에서 받지 못해 저장하지 못했습니다. 다시 백업하세요."
-                              : "엮인글 목록을 서버에서 받지 못해 저장하지 못했습니다. 다시 백업하세요.") +
+              Cp949(kind == CommentListKind::Comments
+                        ? "덧글 목록을 서버에서 받지 못해 저장하지 못했습니다. 다시 백업하세요."
+                        : "엮인글 목록을 서버에서 받지 못해 저장하지 못했습니다. 다시 백업하세요.") +
               "</p></body>";
   RewriteCommentPage(page, kind);
   return page;

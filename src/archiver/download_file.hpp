@@ -16,7 +16,7 @@ enum class Pause { AfterDownload, Skip };
 // Every file that does not arrive, whatever the reason, gets its line in the error log. A file
 // already on disk is Complete; an address no request can be made of is NoRequest, and a stop before
 // the transfer began StoppedBeforeAnswer.
-[[nodiscard]] TransferEnd DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Text& localPath,
-                                       Pause pause);
+[[nodiscard]] TransferEnd DownloadFile(const ArchiveJob& job, RunView& view, const Text& url,
+                                       const Text& localPath, Pause pause);
 
 }  // namespace plimo

@@ -55,7 +55,8 @@ Text NotFoundMessage() {
 // The blog main page gives the post count; page 1 tells an unregistered blog.
 std::optional<RunEnd> CheckBlog(DrivenRun& run) {
   BackupJob& job = run.job;
-  const auto mainPage = FetchPage(job.m_inet, BlogMainUrl(job.m_strBlogId), job.m_settings, &job.m_bStopRequested);
+  const auto mainPage =
+      FetchPage(job.m_inet, BlogMainUrl(job.m_strBlogId), job.m_settings, &job.m_bStopRequested);
   // A fetch cut by a stop says nothing about the blog.
   if (job.m_bStopRequested) return RunEnd::Stopped;
   const Text countMarker = kPostCountMarker;
@@ -68,7 +69,8 @@ std::optional<RunEnd> CheckBlog(DrivenRun& run) {
   const int close = Find(mainPage->text, ")", countStart);
   if (close >= 0) run.steps.vars.nPostTotal = ReadNumber(Mid(mainPage->text, countStart, close - countStart));
 
-  const auto firstPage = FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, 1), job.m_settings, &job.m_bStopRequested);
+  const auto firstPage =
+      FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, 1), job.m_settings, &job.m_bStopRequested);
   if (job.m_bStopRequested) return RunEnd::Stopped;
   if (firstPage && Find(firstPage->text, UnregisteredBlogMarker()) >= 0) {
     run.view.ShowMessage(Cp949("등록되지 않은 블로그입니다."));

@@ -22,7 +22,8 @@ Text CompletedStatus(const Text& backupDir, int filesMissing) {
 
 void WriteIndexHeader(BackupRun& run) {
   const ArchiveJob& job = run.job;
-  const auto homePage = FetchPage(job.m_inet, HomePageUrl(job.m_strBlogId), job.m_settings, &job.m_bStopRequested);
+  const auto homePage =
+      FetchPage(job.m_inet, HomePageUrl(job.m_strBlogId), job.m_settings, &job.m_bStopRequested);
   const std::optional<Text> title = homePage ? FindBlogTitle(homePage->text) : std::nullopt;
   // The service could not give its home page this time: the head of an earlier run stands in.
   const bool written = title ? WriteIndexHead(job.m_strBackupDir, *title)

@@ -41,7 +41,8 @@ inline constexpr size_t kTransferPieceBytes = 1024;
 
 // requestUrl is ready for the request line (RequestUrl). Nothing partial ever carries localPath.
 [[nodiscard]] TransferEnd TransferFile(const InternetSession& session, const Text& requestUrl,
-                                       const Text& localPath, const RunSettings& settings, const std::atomic<int32_t>& stopRequested,
-                         const TransferProgress& progress);
+                                       const Text& localPath, const RunSettings& settings,
+                                       const std::atomic<int32_t>& stopRequested,
+                                       const TransferProgress& progress);
 
 }  // namespace plimo

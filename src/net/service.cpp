@@ -63,9 +63,10 @@ Text HomePageUrl(const Text& blogId) {
   return BlogUrl("/" + blogId + ".do");
 }
 
-Text CommentListUrl(const Text& blogId, int kind, int listNumber, const Text& postNumber) {
-  const Text path = kind == 1 ? "/PostCommentMain.plm?blogId=%s&fno=%d&logNo=%s&skinId=&skinType="
-                              : "/PostRelayList.plm?blogId=%s&fno=%d&logNo=%s&skinId=&skinType=";
+Text CommentListUrl(const Text& blogId, CommentListKind kind, int listNumber, const Text& postNumber) {
+  const Text path = kind == CommentListKind::Comments
+                        ? "/PostCommentMain.plm?blogId=%s&fno=%d&logNo=%s&skinId=&skinType="
+                        : "/PostRelayList.plm?blogId=%s&fno=%d&logNo=%s&skinId=&skinType=";
   return BlogUrl(Format(path, blogId, listNumber, postNumber));
 }
 

@@ -35,8 +35,10 @@ Text LoginUrl(const Text& blogId, const Text& password, const std::optional<Text
 Text BlogMainUrl(const Text& blogId);
 Text ListPageUrl(const Text& blogId, int page);
 Text HomePageUrl(const Text& blogId);
-// kind 1 is a post's comment list, any other its relay list.
-Text CommentListUrl(const Text& blogId, int kind, int listNumber, const Text& postNumber);
+// Which of a post's lists a link opens. A page may give any number; it is kept as given, for it
+// names the saved file, and every number but that of comments opens the relay list.
+enum class CommentListKind : int { Comments = 1, Relays = 2 };
+Text CommentListUrl(const Text& blogId, CommentListKind kind, int listNumber, const Text& postNumber);
 Text VersionTextUrl();
 
 // The login's answer holds it only when the login succeeded.

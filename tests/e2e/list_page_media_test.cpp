@@ -40,11 +40,10 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
   test::RecordingView view;
   BackupRun run{job, view, {}};
 
-  ASSERT_TRUE(
-      FetchPage(job.m_inet, "http://" + Text(LOGIN_HOST) + "/pidlogin.login?id=quelm&pw=secret", job.m_settings));
-  const auto listPage =
-      FetchPage(job.m_inet, BlogUrl("/PostList.plm?blogId=quelm&currentPage=1&categoryNo=0&viewdate="),
-                job.m_settings);
+  ASSERT_TRUE(FetchPage(job.m_inet, "http://" + Text(LOGIN_HOST) + "/pidlogin.login?id=quelm&pw=secret",
+                        job.m_settings));
+  const auto listPage = FetchPage(
+      job.m_inet, BlogUrl("/PostList.plm?blogId=quelm&currentPage=1&categoryNo=0&viewdate="), job.m_settings);
   ASSERT_TRUE(listPage);
   Text page = ComposeListPage(listPage->text, 1);
   SaveCommentPages(run, page, 1);

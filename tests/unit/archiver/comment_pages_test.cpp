@@ -43,16 +43,16 @@ TEST(ReadCommentLink, ReadsLikeTheCLibrarysScanf) {
   };
   for (const auto& c : cases) {
     const CommentLink link = ReadCommentLink(c.bytes);
-    EXPECT_EQ(link.kind, c.kind) << c.why;
+    EXPECT_EQ(static_cast<int>(link.kind), c.kind) << c.why;
     EXPECT_EQ(link.listNumber, c.listNumber) << c.why;
     EXPECT_EQ(link.postNumber, c.postNumber) << c.why;
   }
 }
 
 TEST(CommentListUrl, KindOneAsksForCommentsAnyOtherForRelays) {
-  EXPECT_EQ(CommentListUrl("quelm", {1, 3, "223"}),
+  EXPECT_EQ(CommentListUrl("quelm", {CommentListKind::Comments, 3, "223"}),
             "http://blog.plimo.kr/PostCommentMain.plm?blogId=quelm&fno=3&logNo=223&skinId=&skinType=");
-  EXPECT_EQ(CommentListUrl("quelm", {2, 3, "223"}),
+  EXPECT_EQ(CommentListUrl("quelm", {CommentListKind::Relays, 3, "223"}),
             "http://blog.plimo.kr/PostRelayList.plm?blogId=quelm&fno=3&logNo=223&skinId=&skinType=");
   EXPECT_EQ(CommentListUrl("quelm", {}),
             "http://blog.plimo.kr/PostRelayList.plm?blogId=quelm&fno=0&logNo=&skinId=&skinType=");
@@ -60,13 +60,13 @@ TEST(CommentListUrl, KindOneAsksForCommentsAnyOtherForRelays) {
 
 TEST(CommentPageFile, IsNamedAsTheListPageScriptAsksAndStaysInTheCommentFolder) {
   const Text root = "\\home\\" + Cp949("블로그백업");
-  const CommentPageFile plain = CommentPageFileOf(root, {1, 3, "223"});
+  const CommentPageFile plain = CommentPageFileOf(root, {CommentListKind::Comments, 3, "223"});
   EXPECT_EQ(plain.path, root + "\\comment\\R13223.html");
   EXPECT_EQ(plain.link, "comment/R13223.html");
 
   for (const Text& hostile :
        {Text("\\..\\..\\..\\.profile"), Text("/../../x"), Text("..\\P1"), Text("C:\\x")}) {
-    const CommentPageFile file = CommentPageFileOf(root, {2, 0, hostile});
+    const CommentPageFile file = CommentPageFileOf(root, {CommentListKind::Relays, 0, hostile});
     EXPECT_EQ(NativePath(file.path).parent_path(), "/home/블로그백업/comment") << hostile;
     EXPECT_EQ(root + "\\comment\\" + file.link.substr(8), file.path) << hostile;
   }
@@ -77,37 +77,40 @@ TEST(RewriteCommentPage, AppliesItsStepsInOrder) {
   const Text paging = Cp949("<!--############## 페이징 처리 끝 ##############-->");
   const struct {
     const char* why;
-    int kind;
+    CommentListKind kind;
     Text comment;
     Text expected;
   } cases[] = {
-      {"head dropped, body made to scroll, onload disabled", 1,
+      {"head dropped, body made to scroll, onload disabled", CommentListKind::Comments,
        "<html><head><script>x()</script></head>\r\n<body onload=\"init()\">\r\n<p>a</p>\r\n",
        sheet + "<body scroll='yes'  onload1=\"init()\">\r\n<p>a</p>\r\n"},
-      {"no body keeps the whole text", 2, "<p>onload</p>\r\n", sheet + "<p>onload1</p>\r\n"},
-      {"empty list", 1, "", sheet},
-      {"dot image local", 2, "<body><img src=\"http://img.plimo.kr/imgs/bg_dot01.gif\">",
+      {"no body keeps the whole text", CommentListKind::Relays, "<p>onload</p>\r\n",
+       sheet + "<p>onload1</p>\r\n"},
+      {"empty list", CommentListKind::Comments, "", sheet},
+      {"dot image local", CommentListKind::Relays,
+       "<body><img src=\"http://img.plimo.kr/imgs/bg_dot01.gif\">",
        sheet + "<body scroll='yes' ><img src=\"../images/bg_dot01.gif\">"},
-      {"date field left as its value", 1,
+      {"date field left as its value", CommentListKind::Comments,
        "<body><input type=\"text\" value=\"2007.03.10 12:00\" class=\"date fil5 pcol2\" "
        "readonly=\"readonly\" />",
        sheet + "<body scroll='yes' >2007.03.10 12:00"},
-      {"inputs and report links removed", 2,
+      {"inputs and report links removed", CommentListKind::Relays,
        Cp949("<body><input type=\"text\" class=\"cx\" readonly=\"readonly\" /><span>▶</span>신고"
              "<textarea cols=\"50\" rows=\"2\" class=\"textarea\" name=\"contents\" maxlength=\"1000\" "
              "tabindex=\"1\"></textarea>"),
        sheet + "<body scroll='yes' ></textarea>"},
-      {"date field end removed before the inputs that split it", 2,
+      {"date field end removed before the inputs that split it", CommentListKind::Relays,
        "<body>\"<input type=\"text\" class=\"cx\" readonly=\"readonly\" /> class=\"date fil5 pcol2\" "
        "readonly=\"readonly\" />",
        sheet + "<body scroll='yes' >\" class=\"date fil5 pcol2\" readonly=\"readonly\" />"},
-      {"paging cut after the removals", 1,
+      {"paging cut after the removals", CommentListKind::Comments,
        "<body>a" + Cp949("<!--############## <span>▶</span>신고페이징 처리 끝 ##############-->b"),
        sheet + "<body scroll='yes' >a"},
-      {"comments cut at the paging", 1, "<body>a" + paging + "<div>1 2 3</div>",
+      {"comments cut at the paging", CommentListKind::Comments, "<body>a" + paging + "<div>1 2 3</div>",
        sheet + "<body scroll='yes' >a"},
-      {"relays keep the paging", 2, "<body>a" + paging, sheet + "<body scroll='yes' >a" + paging},
-      {"paging before the body is gone with the head", 1, paging + "<body>a",
+      {"relays keep the paging", CommentListKind::Relays, "<body>a" + paging,
+       sheet + "<body scroll='yes' >a" + paging},
+      {"paging before the body is gone with the head", CommentListKind::Comments, paging + "<body>a",
        sheet + "<body scroll='yes' >a"},
   };
   for (const auto& c : cases) {

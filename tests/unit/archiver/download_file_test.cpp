@@ -124,8 +124,9 @@ TEST_F(DownloadFileTest, WithoutContentLengthShowsZeroUntilTheEnd) {
 
 TEST_F(DownloadFileTest, KeepsNothingOfAnEmptyReplySoTheNextRunAsksAgain) {
   handler = [](const httplib::Request&, httplib::Response& response) { response.set_content("", "image/gif"); };
-  EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/e.jpg", LocalPath("e.jpg"), Pause::AfterDownload),
-            TransferEnd::StoppedOrReadFailed);
+  EXPECT_EQ(
+      DownloadFile(job, view, "http://blogfiles3.plimo.kr/e.jpg", LocalPath("e.jpg"), Pause::AfterDownload),
+      TransferEnd::StoppedOrReadFailed);
   ExpectOnlyTheErrorLog(1);
 }
 
@@ -183,7 +184,8 @@ TEST_F(DownloadFileTest, CompletesOrEscapesTheUrlForTheRequestLine) {
   for (const UrlCase& c : cases) {
     std::filesystem::remove(NativeLocal("a.jpg"));
     test::RecordingView caseView;
-    EXPECT_EQ(DownloadFile(job, caseView, Cp949(c.url), LocalPath("a.jpg"), Pause::Skip), TransferEnd::Complete)
+    EXPECT_EQ(DownloadFile(job, caseView, Cp949(c.url), LocalPath("a.jpg"), Pause::Skip),
+              TransferEnd::Complete)
         << c.url;
     EXPECT_EQ(server.Requests().back().target, c.target);
     EXPECT_EQ(caseView.CallsOf("SetStatusText").front(), std::string("접속중: ") + c.url)
@@ -193,8 +195,7 @@ TEST_F(DownloadFileTest, CompletesOrEscapesTheUrlForTheRequestLine) {
 
 TEST_F(DownloadFileTest, AnswersBadInputWithACode) {
   for (const char* unsplittable : {"", "bad host/a.jpg", "http://blogfiles3.plimo.kr/\x01.jpg"})
-    EXPECT_EQ(DownloadFile(job, view, unsplittable, LocalPath("a.jpg"), Pause::Skip),
-              TransferEnd::NoRequest)
+    EXPECT_EQ(DownloadFile(job, view, unsplittable, LocalPath("a.jpg"), Pause::Skip), TransferEnd::NoRequest)
         << unsplittable;
   EXPECT_TRUE(server.Requests().empty());
   EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", folder.program() + "\\missing\\a.jpg",
@@ -341,7 +342,8 @@ TEST_F(DownloadFileTest, WhatCannotBeKeptIsDiscardedAndLogged) {
     EXPECT_EQ(DownloadFile(job, view, url, LocalPath(c.name), Pause::Skip), c.result) << c.name;
     EXPECT_NE(ErrorLog().find(url), std::string::npos) << c.name;
   }
-  EXPECT_EQ(DownloadFile(job, view, "http://127.0.0.1/a.jpg", LocalPath("a.jpg"), Pause::Skip), TransferEnd::Refused);
+  EXPECT_EQ(DownloadFile(job, view, "http://127.0.0.1/a.jpg", LocalPath("a.jpg"), Pause::Skip),
+            TransferEnd::Refused);
   for (const std::string& name : FolderEntries(folder.native()))
     EXPECT_EQ(name, "에러정보.txt") << "nothing of what was refused is kept";
   for (const auto& request : server.Requests()) EXPECT_EQ(request.target.find("127.0.0.1"), std::string::npos);

@@ -153,7 +153,8 @@ TEST(FetchPage, FollowsRedirectsOnlyOverPlainHttpToTheServiceAndTheUpdateHost) {
   };
   for (const auto& c : cases) {
     const size_t before = server.Requests().size();
-    const Fetched page = FetchPage(session, Text("http://blog.plimo.kr/start?to=") + c.location, RunSettings());
+    const Fetched page =
+        FetchPage(session, Text("http://blog.plimo.kr/start?to=") + c.location, RunSettings());
     EXPECT_EQ(TextOf(page), c.followed ? "arrived\r\n" : "(no page)") << c.location;
     EXPECT_EQ(server.Requests().size() - before, c.followed ? 2u : 1u) << c.location;
   }
@@ -211,9 +212,11 @@ TEST(Session, CookiesOfALoginGoWithEveryLaterRequestFromAnyThread) {
   job.m_strBackupDir = folder.program();
   test::RecordingView view;
 
-  std::thread login([&] { EXPECT_TRUE(FetchPage(job.m_inet, "http://id.plimo.kr/login.plm?id=a", job.m_settings)); });
+  std::thread login(
+      [&] { EXPECT_TRUE(FetchPage(job.m_inet, "http://id.plimo.kr/login.plm?id=a", job.m_settings)); });
   login.join();
-  std::thread reader([&] { EXPECT_TRUE(FetchPage(job.m_inet, "http://blog.plimo.kr/PostList.plm", job.m_settings)); });
+  std::thread reader(
+      [&] { EXPECT_TRUE(FetchPage(job.m_inet, "http://blog.plimo.kr/PostList.plm", job.m_settings)); });
   reader.join();
   EXPECT_EQ(
       DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", folder.program() + "\\a.jpg", Pause::Skip),
