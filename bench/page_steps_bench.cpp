@@ -28,12 +28,13 @@ void BM_ListPageStepsWithMediaPresent(benchmark::State& state) {
   for (auto _ : state) {
     BackupRun run{job, view, {}};
     Text text = ComposeListPage(fetched, n);
-    std::unique_ptr<PendingFile> file = OpenPageFile(view, pagePath);
+    const auto file = OpenPageFile(view, pagePath);
     if (!file) return state.SkipWithError("the page file cannot be opened");
     LocalisePageFiles(run, text, n);
     const Text pageTitles = AnalyseListPage(run, text, n);
     CollectPostDates(run.vars, text);
-    if (!FinishListPage(text, pageTitles, *file)) return state.SkipWithError("the page file was not written");
+    if (!FinishListPage(text, pageTitles, **file))
+      return state.SkipWithError("the page file was not written");
     job.EmptyCollectedArrays();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fetched.size()));

@@ -30,11 +30,11 @@ const Text& PageFolder() {
 
 void ConvertListPage(BackupRun& run, const Text& page, int n) {
   Text text = ComposeListPage(page, n);
-  std::unique_ptr<PendingFile> file = OpenPageFile(run.view, PageFolder() + "\\P1.html");
+  const auto file = OpenPageFile(run.view, PageFolder() + "\\P1.html");
   if (!file) fuzz::Violated("the page file opens", PageFolder());
   const Text titles = AnalyseListPage(run, text, n);
   CollectPostDates(run.vars, text);
-  if (!FinishListPage(text, titles, *file)) fuzz::Violated("the page file is written", PageFolder());
+  if (!FinishListPage(text, titles, **file)) fuzz::Violated("the page file is written", PageFolder());
   run.job.EmptyCollectedArrays();
 }
 

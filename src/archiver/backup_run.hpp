@@ -16,9 +16,6 @@ struct BackupRun {
   ArchiveJob& job;
   RunView& view;
   RunVariables vars;
-  // Set by any step whose file of the archive could not be written; the run goes on, and its
-  // end says so.
-  bool writeFailed = false;
   // Media files and comment or relay lists that did not arrive; each has its line in the error log.
   int filesMissing = 0;
   // Why the crawl stopped before the service showed the end of its list, in one line for the

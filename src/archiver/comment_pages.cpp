@@ -42,12 +42,13 @@ void ReportUnsavedList(BackupRun& run, const Text& url, const Text& path) {
 
 }  // namespace
 
-void SaveCommentPages(BackupRun& run, Text& text, int n) {
+WriteResult SaveCommentPages(BackupRun& run, Text& text, int n) {
   const Text marker = "onclick=\"sublayer";
   const int linkBytes = 50;
   // Kept apart until the scan is over: a hidden link holds a post number from the page, which must
   // not be taken for a comment link of its own.
   Text hiddenLinks;
+  WriteResult written;
   int start = static_cast<int>(marker.size());
   for (;;) {
     run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(덧글)"), n));
@@ -73,9 +74,11 @@ void SaveCommentPages(BackupRun& run, Text& text, int n) {
       RewriteCommentPage(comment, link.kind);
       LocaliseCommentIcons(run, comment, n);
     }
-    if (!WriteTextFile(file.path, comment + backLink, WriteMode::Create)) run.writeFailed = true;
+    WriteResult page = WriteTextFile(file.path, comment + backLink, WriteMode::Create);
+    if (written) written = std::move(page);
   }
   text += hiddenLinks;
+  return written;
 }
 
 }  // namespace plimo

@@ -3,6 +3,7 @@
 
 #include "archiver/backup_run.hpp"
 #include "net/service.hpp"
+#include "platform/files.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
@@ -38,7 +39,8 @@ Text UnsavedCommentPage(CommentListKind kind);
 
 // Fetches, rewrites and saves every comment and relay list the page links to, and appends a
 // hidden link to each saved page to text. A list that does not arrive whole is logged and counted
-// in the run's missing files.
-void SaveCommentPages(BackupRun& run, Text& text, int n);
+// in the run's missing files. A page that could not be written fails it, the first such once all
+// were tried.
+WriteResult SaveCommentPages(BackupRun& run, Text& text, int n);
 
 }  // namespace plimo

@@ -48,7 +48,8 @@ void LogMissingFile(const Text& backupDir, const Text& url, const Text& localPat
   if (backupDir.empty()) return;
   const Text line = LoggedUrl(url) + Cp949("파일을 다운로드하지 못했습니다. ") + DisplayPath(localPath) +
                     Cp949("으로 링크되었습니다.") + "\r\n";
-  WriteTextFile(backupDir + "\\" + Cp949("에러정보.txt"), line, WriteMode::Append);
+  // A log that cannot be written has nowhere to say so; the run's own figures still count the file.
+  static_cast<void>(WriteTextFile(backupDir + "\\" + Cp949("에러정보.txt"), line, WriteMode::Append));
 }
 
 }  // namespace plimo

@@ -50,16 +50,16 @@ Text ComposeListPage(const Text& text, int n) {
   return composed;
 }
 
-std::unique_ptr<PendingFile> OpenPageFile(RunView& view, const Text& path) {
+Expected<std::unique_ptr<PendingFile>, WriteFailure> OpenPageFile(RunView& view, const Text& path) {
   const Text question =
       path + Cp949("파일이 읽기전용이거나 다른 프로세서에 의해 잠겨있습니다. 파일을 닫고 재시도하십시오.");
   for (;;) {
     if (std::unique_ptr<PendingFile> file = PendingFile::Create(path)) return file;
-    if (!view.AskRetry(question)) return nullptr;
+    if (!view.AskRetry(question)) return Unexpected(WriteFailure{path});
   }
 }
 
-bool FinishListPage(Text& text, const Text& pageTitles, PendingFile& file) {
+WriteResult FinishListPage(Text& text, const Text& pageTitles, PendingFile& file) {
   // popview opens the post on the service; the renamed attribute leaves the click inert.
   Replace(text, "onclick=popview", "noclick=popview");
   for (const char* name : kPageLayoutImages)
@@ -69,7 +69,7 @@ bool FinishListPage(Text& text, const Text& pageTitles, PendingFile& file) {
   text.insert(0, "<TITLE>" + pageTitles + "</TITLE>");
   const Text bytes = WithCrlfLineEnds(text);
   // A failed write is not committed, so an earlier copy of the page is never replaced by a torn one.
-  return file.Write(bytes.data(), bytes.size()) && file.Commit();
+  return WriteResultOf(file.Write(bytes.data(), bytes.size()) && file.Commit(), file.Path());
 }
 
 }  // namespace plimo

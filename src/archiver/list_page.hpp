@@ -12,12 +12,12 @@ namespace plimo {
 
 Text ComposeListPage(const Text& text, int n);
 
-// Opens the page file, asking the view whether to try again while that fails; nullptr when the
+// Opens the page file, asking the view whether to try again while that fails; fails when the
 // view gives up.
-std::unique_ptr<PendingFile> OpenPageFile(RunView& view, const Text& path);
+Expected<std::unique_ptr<PendingFile>, WriteFailure> OpenPageFile(RunView& view, const Text& path);
 
 // The last replacements, the title in front, then the text written (CR LF rule) and the file
-// put in place. False when the write failed.
-bool FinishListPage(Text& text, const Text& pageTitles, PendingFile& file);
+// put in place.
+WriteResult FinishListPage(Text& text, const Text& pageTitles, PendingFile& file);
 
 }  // namespace plimo

@@ -93,18 +93,18 @@ void WriteCategoryLists(const CollectedPosts& posts, StreamedTextFile& page) {
 
 }  // namespace
 
-bool WriteContentsPage(const Text& backupDir, const Text& blogTitle, const CollectedPosts& posts) {
-  const std::unique_ptr<StreamedTextFile> page =
-      StreamedTextFile::Create(backupDir + "\\" + Cp949("목차.html"));
-  if (!page) return false;
+WriteResult WriteContentsPage(const Text& backupDir, const Text& blogTitle, const CollectedPosts& posts) {
+  const Text path = backupDir + "\\" + Cp949("목차.html");
+  const std::unique_ptr<StreamedTextFile> page = StreamedTextFile::Create(path);
+  if (!page) return Unexpected(WriteFailure{path});
   const Text title = PageText(PlainTextOf(blogTitle));
   page->Write(Format(Cp949(kPageHead), Text(kPageCharset), title, title));
   WriteCategoryLists(posts, *page);
   page->Write(Cp949(kPageTail));
-  return page->Commit();
+  return WriteResultOf(page->Commit(), path);
 }
 
-bool AppendContentsLink(const Text& backupDir) {
+WriteResult AppendContentsLink(const Text& backupDir) {
   return WriteTextFile(backupDir + "\\index.html", Cp949(kContentsLink), WriteMode::Append);
 }
 

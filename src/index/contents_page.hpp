@@ -3,15 +3,16 @@
 #pragma once
 
 #include "net/blog_posts.hpp"
+#include "platform/files.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
 
-// Writes 목차.html into the archive root, a post at a time; false when it could not be written. The
+// Writes 목차.html into the archive root, a post at a time. The
 // script file of its search index is written beside it as the book is (index/search_index.hpp).
-bool WriteContentsPage(const Text& backupDir, const Text& blogTitle, const CollectedPosts& posts);
+WriteResult WriteContentsPage(const Text& backupDir, const Text& blogTitle, const CollectedPosts& posts);
 
-// Appends to index.html the line that leads to 목차.html; false when it could not be written.
-bool AppendContentsLink(const Text& backupDir);
+// Appends to index.html the line that leads to 목차.html.
+WriteResult AppendContentsLink(const Text& backupDir);
 
 }  // namespace plimo

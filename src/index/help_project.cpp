@@ -66,14 +66,15 @@ void WriteContents(const CollectedPosts& posts, StreamedTextFile& contents) {
 
 }  // namespace
 
-bool WriteHelpProject(const Text& backupDir, const CollectedPosts& posts, const Text& blogTitle) {
+WriteResult WriteHelpProject(const Text& backupDir, const CollectedPosts& posts, const Text& blogTitle) {
   const Text folder = backupDir + "\\";
-  const bool projectWritten = WriteTextFile(folder + Cp949("블로그.hhp"),
+  const WriteResult project = WriteTextFile(folder + Cp949("블로그.hhp"),
                                             Format(Cp949(kProject), OnOneLine(blogTitle)), WriteMode::Create);
-  const std::unique_ptr<StreamedTextFile> contents = StreamedTextFile::Create(folder + Cp949("블로그.hhc"));
+  const Text contentsPath = folder + Cp949("블로그.hhc");
+  const std::unique_ptr<StreamedTextFile> contents = StreamedTextFile::Create(contentsPath);
   if (contents) WriteContents(posts, *contents);
-  const bool contentsWritten = contents && contents->Commit();
-  return projectWritten && contentsWritten;
+  const WriteResult contentsWritten = WriteResultOf(contents && contents->Commit(), contentsPath);
+  return project ? contentsWritten : project;
 }
 
 }  // namespace plimo

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "net/blog_posts.hpp"
+#include "platform/files.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
 
-// Writes 블로그.hhp and 블로그.hhc into the archive root; false when either could not be written.
-bool WriteHelpProject(const Text& backupDir, const CollectedPosts& posts, const Text& blogTitle);
+// Writes 블로그.hhp and 블로그.hhc into the archive root; when both fail, the first is named.
+WriteResult WriteHelpProject(const Text& backupDir, const CollectedPosts& posts, const Text& blogTitle);
 
 }  // namespace plimo

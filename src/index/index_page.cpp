@@ -38,7 +38,7 @@ std::optional<Text> FindBlogTitle(const Text& homePage) {
   return Mid(homePage, titleBegin, end - titleBegin);
 }
 
-bool WriteIndexHead(const Text& backupDir, const Text& blogTitle) {
+WriteResult WriteIndexHead(const Text& backupDir, const Text& blogTitle) {
   const Text firstLine = Text(kStyleSheetAndLanguage) + kPageCharset + "\n";
   const Text header = firstLine + Cp949(kHeaderBlock) + blogTitle + kHeaderClosing;
   return WriteTextFile(backupDir + "\\index.html", header, WriteMode::Create);
@@ -47,30 +47,31 @@ bool WriteIndexHead(const Text& backupDir, const Text& blogTitle) {
 // The header an earlier run wrote, cut before its statistics, keeps the blog's title for this
 // run, so the archive ends with one statistics block and its help project with a title, as a run
 // that found the title would leave them.
-bool KeepEarlierIndexHead(const Text& backupDir, Text& blogTitle) {
+WriteResult KeepEarlierIndexHead(const Text& backupDir, Text& blogTitle) {
   const Text path = backupDir + "\\index.html";
   const std::optional<Text> earlier = ReadWholeFile(path);
-  if (!earlier) return true;
+  if (!earlier) return {};
   const Text block = WithCrlfLineEnds(Cp949(kHeaderBlock));
   const Text closing = WithCrlfLineEnds(kHeaderClosing);
   const int begin = Find(*earlier, block);
-  if (begin < 0) return true;
+  if (begin < 0) return {};
   const int titleBegin = begin + static_cast<int>(block.size());
   const int end = Find(*earlier, closing, titleBegin);
-  if (end < 0) return true;
+  if (end < 0) return {};
   blogTitle = Mid(*earlier, titleBegin, end - titleBegin);
   const Text header = Left(*earlier, end + static_cast<int>(closing.size()));
-  return header.size() >= earlier->size() || WriteTextFile(path, header, WriteMode::Create);
+  if (header.size() >= earlier->size()) return {};
+  return WriteTextFile(path, header, WriteMode::Create);
 }
 
-bool WritePageAfterLast(const Text& backupDir, int32_t endPage) {
+WriteResult WritePageAfterLast(const Text& backupDir, int32_t endPage) {
   // With no list page saved the page after the last would be page 1 itself, and pointing it at
   // itself would make it a page that reloads forever.
-  if (endPage <= 1) return true;
+  if (endPage <= 1) return {};
   return WriteTextFile(backupDir + FormatText("\\P%d.html", endPage), kWrapAroundPage, WriteMode::Create);
 }
 
-bool AppendStatistics(const Text& backupDir, const RunVariables& vars) {
+WriteResult AppendStatistics(const Text& backupDir, const RunVariables& vars) {
   // The header and the statistics are written together under a temporary name and take the
   // index's name only whole: a full disk leaves the earlier index, never one cut short.
   const Text indexPath = backupDir + "\\index.html";

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "net/blog_posts.hpp"
+#include "platform/files.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
@@ -13,13 +14,12 @@ namespace plimo {
 // The blog's title as its home page shows it; nothing when the page does not.
 std::optional<Text> FindBlogTitle(const Text& homePage);
 
-// Each returns false when a file could not be written.
-bool WriteIndexHead(const Text& backupDir, const Text& blogTitle);
+WriteResult WriteIndexHead(const Text& backupDir, const Text& blogTitle);
 // Without this run's title, the head an earlier run wrote stays, cut before its statistics, and
 // gives blogTitle; nothing changes where there is none.
-bool KeepEarlierIndexHead(const Text& backupDir, Text& blogTitle);
-bool WritePageAfterLast(const Text& backupDir, int32_t endPage);
+WriteResult KeepEarlierIndexHead(const Text& backupDir, Text& blogTitle);
+WriteResult WritePageAfterLast(const Text& backupDir, int32_t endPage);
 // The statistics of the run appended to the head, the whole index written under a temporary name.
-bool AppendStatistics(const Text& backupDir, const RunVariables& vars);
+WriteResult AppendStatistics(const Text& backupDir, const RunVariables& vars);
 
 }  // namespace plimo

@@ -127,7 +127,7 @@ P {margin-top:2px; margin-bottom:2px}
 
 }  // namespace
 
-bool WriteStyleSheet(const Text& backupDir) {
+WriteResult WriteStyleSheet(const Text& backupDir) {
   return WriteTextFile(backupDir + "\\paper.css", Cp949(kStyleSheet), WriteMode::Create);
 }
 

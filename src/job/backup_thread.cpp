@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "archiver/backup_run.hpp"
 #include "archiver/comment_pages.hpp"
@@ -43,6 +44,13 @@ struct DrivenRun {
   BackupJob& job;
   JobView& view;
   BackupRun& steps;
+  // Files of the archive that could not be written: the run goes on without them, and its end
+  // says so.
+  std::vector<WriteFailure> unwritten{};
+
+  void Note(WriteResult written) {
+    if (!written) unwritten.push_back(written.error());
+  }
 };
 
 Text NotFoundMessage() {
@@ -167,18 +175,17 @@ std::variant<PageOutcome, RunEnd> BackupListPage(DrivenRun& run, CrawlTrack& tra
 
   if (n == 1) {
     LocaliseLayoutImages(run.steps);
-    WriteIndexHeader(run.steps);
+    run.Note(WriteIndexHeader(run.steps));
   }
-  std::unique_ptr<PendingFile> file =
-      OpenPageFile(run.view, run.job.m_strBackupDir + Format("\\P%d.html", n));
+  const auto file = OpenPageFile(run.view, run.job.m_strBackupDir + Format("\\P%d.html", n));
   if (!file) return RunEnd::WriteFailed;
   run.view.ReportProgress({RunStep::CommentPages, n, run.steps.vars.nPostsFound});
-  SaveCommentPages(run.steps, text, n);
+  run.Note(SaveCommentPages(run.steps, text, n));
   run.view.ReportProgress({RunStep::PageFiles, n, run.steps.vars.nPostsFound});
   LocalisePageFiles(run.steps, text, n);
   const Text pageTitles = AnalyseListPage(run.steps, text, n);
   CollectPostDates(run.steps.vars, text);
-  if (!FinishListPage(text, pageTitles, *file)) run.steps.writeFailed = true;
+  run.Note(FinishListPage(text, pageTitles, **file));
   return PageOutcome::Saved;
 }
 
@@ -209,35 +216,34 @@ Text PostsLeftOutSentence(const BlogBookResult& book) {
 
 RunEnd FinishRun(DrivenRun& run) {
   BackupJob& job = run.job;
-  if (!WriteHelpProject(job.m_strBackupDir, job, run.steps.vars.strBlogTitle)) run.steps.writeFailed = true;
+  run.Note(WriteHelpProject(job.m_strBackupDir, job, run.steps.vars.strBlogTitle));
   const BlogBookResult book =
       WriteBlogBook({job.m_strBackupDir, job.m_strBlogId, run.steps.vars.strBlogTitle, run.steps.vars, job,
                      std::chrono::system_clock::now(), run.steps.vars.nListPage - 1});
-  if (!book.written) run.steps.writeFailed = true;
   job.EmptyCollectedArrays();
-  FinishArchive(run.steps);
-  if (!AppendContentsLink(job.m_strBackupDir)) run.steps.writeFailed = true;
+  run.Note(FinishArchive(run.steps));
+  run.Note(AppendContentsLink(job.m_strBackupDir));
+  const bool writeFailed = !book.written || !run.unwritten.empty();
   run.view.ReportProgress({RunStep::Finished, run.steps.vars.nListPage, run.steps.vars.nPostsFound});
   run.view.SetOverallPercent(100);
   run.view.SetCaptionText(Format("%d%%", 100));
-  if (run.steps.writeFailed)
+  if (writeFailed)
     run.view.ShowMessage(
         Cp949("일부 파일을 저장하지 못했습니다. 디스크 공간과 쓰기 권한을 확인한 뒤 다시 백업하세요."));
   if (run.steps.filesMissing > 0) run.view.ShowMessage(MissingFilesSentence(run.steps.filesMissing));
   if (book.postsLeftOut > 0) run.view.ShowMessage(PostsLeftOutSentence(book));
   if (!run.steps.listCutShort.empty()) {
     run.view.ShowMessage(run.steps.listCutShort);
-    return run.steps.writeFailed ? RunEnd::WriteFailed : RunEnd::ListCutShort;
+    return writeFailed ? RunEnd::WriteFailed : RunEnd::ListCutShort;
   }
   if (run.steps.vars.nListPage < 2) {
     run.view.ShowMessage(Cp949("블로그는 있으나, 아직 사용되지 않은 블로그입니다."));
-    return run.steps.writeFailed ? RunEnd::WriteFailed : RunEnd::Unused;
+    return writeFailed ? RunEnd::WriteFailed : RunEnd::Unused;
   }
   // An archive with a file missing is not offered as complete.
-  if (!run.steps.writeFailed &&
-      run.view.AskYesNo(Cp949("백업이 완료되었습니다. 백업된 내용을 보시겠습니까?")))
+  if (!writeFailed && run.view.AskYesNo(Cp949("백업이 완료되었습니다. 백업된 내용을 보시겠습니까?")))
     OpenInBrowser(NativePath(job.m_strBackupDir + "\\index.html").string());
-  if (run.steps.writeFailed) return RunEnd::WriteFailed;
+  if (writeFailed) return RunEnd::WriteFailed;
   return run.steps.filesMissing > 0 || book.postsLeftOut > 0 ? RunEnd::FilesMissing : RunEnd::Completed;
 }
 

@@ -20,16 +20,15 @@ Text CompletedStatus(const Text& backupDir, int filesMissing) {
 
 }  // namespace
 
-void WriteIndexHeader(BackupRun& run) {
+WriteResult WriteIndexHeader(BackupRun& run) {
   const ArchiveJob& job = run.job;
   const auto homePage =
       FetchPage(job.m_inet, HomePageUrl(job.m_strBlogId), job.m_settings, &job.m_bStopRequested);
   const std::optional<Text> title = homePage ? FindBlogTitle(homePage->text) : std::nullopt;
   // The service could not give its home page this time: the head of an earlier run stands in.
-  const bool written = title ? WriteIndexHead(job.m_strBackupDir, *title)
-                             : KeepEarlierIndexHead(job.m_strBackupDir, run.vars.strBlogTitle);
-  if (title) run.vars.strBlogTitle = *title;
-  if (!written) run.writeFailed = true;
+  if (!title) return KeepEarlierIndexHead(job.m_strBackupDir, run.vars.strBlogTitle);
+  run.vars.strBlogTitle = *title;
+  return WriteIndexHead(job.m_strBackupDir, *title);
 }
 
 Text MissingFilesSentence(int count) {
@@ -37,12 +36,13 @@ Text MissingFilesSentence(int count) {
                 count);
 }
 
-void FinishArchive(BackupRun& run) {
+WriteResult FinishArchive(BackupRun& run) {
   ArchiveJob& job = run.job;
   job.m_strStatus = CompletedStatus(job.m_strBackupDir, run.filesMissing);
   run.view.SetStatusText(job.m_strStatus);
-  if (!WritePageAfterLast(job.m_strBackupDir, run.vars.nListPage)) run.writeFailed = true;
-  if (!AppendStatistics(job.m_strBackupDir, run.vars)) run.writeFailed = true;
+  const WriteResult pageAfterLast = WritePageAfterLast(job.m_strBackupDir, run.vars.nListPage);
+  const WriteResult statistics = AppendStatistics(job.m_strBackupDir, run.vars);
+  return pageAfterLast ? statistics : pageAfterLast;
 }
 
 }  // namespace plimo

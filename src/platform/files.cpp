@@ -81,16 +81,16 @@ Text DisplayPath(const Text& path) {
   return shown;
 }
 
-bool WriteTextFile(const Text& path, const Text& text, WriteMode mode) {
+WriteResult WriteTextFile(const Text& path, const Text& text, WriteMode mode) {
   const Text bytes = WithCrlfLineEnds(text);
   if (mode == WriteMode::Create) {
     std::unique_ptr<PendingFile> file = PendingFile::Create(path);
-    return file && file->Write(bytes.data(), bytes.size()) && file->Commit();
+    return WriteResultOf(file && file->Write(bytes.data(), bytes.size()) && file->Commit(), path);
   }
   const int descriptor = OpenRegularFile(path, O_WRONLY | O_APPEND | O_CREAT);
-  if (descriptor < 0) return false;
+  if (descriptor < 0) return Unexpected(WriteFailure{path});
   const bool written = WriteAll(descriptor, bytes);
-  return ::close(descriptor) == 0 && written;
+  return WriteResultOf(::close(descriptor) == 0 && written, path);
 }
 
 std::optional<Text> ReadWholeFile(const Text& path) {
@@ -226,11 +226,16 @@ std::unique_ptr<PendingFile> PendingFile::Create(const Text& path) {
   std::filesystem::path temporaryPath = TemporaryPathFor(finalPath);
   std::FILE* file = std::fopen(temporaryPath.c_str(), "wbx");
   if (!file) return nullptr;
-  return std::unique_ptr<PendingFile>(new PendingFile(std::move(finalPath), std::move(temporaryPath), file));
+  return std::unique_ptr<PendingFile>(
+      new PendingFile(path, std::move(finalPath), std::move(temporaryPath), file));
 }
 
-PendingFile::PendingFile(std::filesystem::path finalPath, std::filesystem::path temporaryPath, std::FILE* file)
-    : finalPath_(std::move(finalPath)), temporaryPath_(std::move(temporaryPath)), file_(file) {}
+PendingFile::PendingFile(Text path, std::filesystem::path finalPath, std::filesystem::path temporaryPath,
+                         std::FILE* file)
+    : path_(std::move(path)),
+      finalPath_(std::move(finalPath)),
+      temporaryPath_(std::move(temporaryPath)),
+      file_(file) {}
 
 PendingFile::~PendingFile() { Discard(); }
 

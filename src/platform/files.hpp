@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "text/expected.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
@@ -31,11 +32,23 @@ Text WithCrlfLineEnds(const Text& text);
 
 enum class WriteMode { Create, Append };
 
+// The file that could not be written whole.
+struct WriteFailure {
+  Text path;
+};
+// Nothing when the file was written, the file that was not when it was not.
+using WriteResult = Expected<void, WriteFailure>;
+
+inline WriteResult WriteResultOf(bool written, const Text& path) {
+  if (written) return {};
+  return Unexpected(WriteFailure{path});
+}
+
 // Writes text with the CR LF rule. Create replaces the file whole through a temporary name, so
 // that the old or the new file is there, never a half-written one; Append adds at the end and
 // creates a missing file. Neither ever writes through a symbolic link or into anything but a
 // regular file, and neither waits on a FIFO.
-bool WriteTextFile(const Text& path, const Text& text, WriteMode mode);
+WriteResult WriteTextFile(const Text& path, const Text& text, WriteMode mode);
 
 // The whole file; nothing when it cannot be read or is no regular file of its own (a symbolic
 // link, a FIFO, a device).
@@ -110,14 +123,18 @@ class PendingFile {
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
-  bool Write(const void* bytes, size_t count);
+  [[nodiscard]] bool Write(const void* bytes, size_t count);
   // Closes and renames into place; false (and nothing left behind) when that fails.
-  bool Commit();
+  [[nodiscard]] bool Commit();
+  // The program path the file takes on Commit.
+  const Text& Path() const { return path_; }
 
  private:
-  PendingFile(std::filesystem::path finalPath, std::filesystem::path temporaryPath, std::FILE* file);
+  PendingFile(Text path, std::filesystem::path finalPath, std::filesystem::path temporaryPath,
+              std::FILE* file);
   void Discard();
 
+  Text path_;
   std::filesystem::path finalPath_;
   std::filesystem::path temporaryPath_;
   std::FILE* file_;

@@ -80,8 +80,7 @@ void MakeArchive(const Text& root, const Text& blogTitle) {
   run.vars.nCommentCount = 3;
   run.vars.strNewestDate = "2007-03-10 15:20";
   run.vars.strOldestDate = "2006-12-31 23:50";
-  FinishArchive(run);
-  ASSERT_FALSE(run.writeFailed);
+  ASSERT_TRUE(FinishArchive(run));
 }
 
 // The compiler is given a scratch copy fitted to its two limits: it looks the contents file up by the

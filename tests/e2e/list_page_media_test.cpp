@@ -46,7 +46,7 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
       job.m_inet, BlogUrl("/PostList.plm?blogId=quelm&currentPage=1&categoryNo=0&viewdate="), job.m_settings);
   ASSERT_TRUE(listPage);
   Text page = ComposeListPage(listPage->text, 1);
-  SaveCommentPages(run, page, 1);
+  EXPECT_TRUE(SaveCommentPages(run, page, 1));
   LocalisePageFiles(run, page, 1);
 
   const auto pages = simulator.Pages("quelm");
@@ -81,7 +81,6 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
     }
   }
   EXPECT_EQ(run.vars.nCommentCount, comments);
-  EXPECT_FALSE(run.writeFailed);
 }
 
 }  // namespace

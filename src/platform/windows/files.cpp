@@ -131,17 +131,17 @@ Text DisplayPath(const Text& path) {
   return shown;
 }
 
-bool WriteTextFile(const Text& path, const Text& text, WriteMode mode) {
+WriteResult WriteTextFile(const Text& path, const Text& text, WriteMode mode) {
   const Text bytes = WithCrlfLineEnds(text);
   if (mode == WriteMode::Create) {
     std::unique_ptr<PendingFile> file = PendingFile::Create(path);
-    return file && file->Write(bytes.data(), bytes.size()) && file->Commit();
+    return WriteResultOf(file && file->Write(bytes.data(), bytes.size()) && file->Commit(), path);
   }
   const HANDLE file = ::CreateFileW(WidePath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  if (file == INVALID_HANDLE_VALUE) return Unexpected(WriteFailure{path});
   const bool written = IsOwnDiskFile(file) && WriteAll(file, bytes);
-  return ::CloseHandle(file) && written;
+  return WriteResultOf(::CloseHandle(file) && written, path);
 }
 
 std::optional<Text> ReadWholeFile(const Text& path) {
@@ -293,12 +293,16 @@ std::unique_ptr<PendingFile> PendingFile::Create(const Text& path) {
     ::DeleteFileW(temporaryPath.c_str());
     return nullptr;
   }
-  return std::unique_ptr<PendingFile>(new PendingFile(std::move(finalPath), std::move(temporaryPath), file));
+  return std::unique_ptr<PendingFile>(
+      new PendingFile(path, std::move(finalPath), std::move(temporaryPath), file));
 }
 
-PendingFile::PendingFile(std::filesystem::path finalPath, std::filesystem::path temporaryPath,
+PendingFile::PendingFile(Text path, std::filesystem::path finalPath, std::filesystem::path temporaryPath,
                          std::FILE* file)
-    : finalPath_(std::move(finalPath)), temporaryPath_(std::move(temporaryPath)), file_(file) {}
+    : path_(std::move(path)),
+      finalPath_(std::move(finalPath)),
+      temporaryPath_(std::move(temporaryPath)),
+      file_(file) {}
 
 PendingFile::~PendingFile() {
   Discard();

@@ -187,7 +187,7 @@ TEST_P(CommentPagesGolden, SavedPagesAndHiddenLinksMatchStoredBytes) {
       {test::ReadAll(data / "comment_list.html"), test::ReadAll(data / "relay_list.html"), available});
 
   Text page = test::ReadAll(data / "page.html");
-  SaveCommentPages(session.run, page, c.page);
+  const WriteResult written = SaveCommentPages(session.run, page, c.page);
 
   Text shownPage = page;
   Replace(shownPage, session.job.m_strBackupDir, "<archive>");
@@ -202,7 +202,7 @@ TEST_P(CommentPagesGolden, SavedPagesAndHiddenLinksMatchStoredBytes) {
     if (entry.path().filename() != "page.html") expected.insert(entry.path().filename().string());
   EXPECT_EQ(saved, expected);
   EXPECT_EQ(session.run.vars.nCommentCount, c.comments);
-  EXPECT_FALSE(session.run.writeFailed);
+  EXPECT_TRUE(written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, CommentPagesGolden,
@@ -219,7 +219,7 @@ TEST(SaveCommentPages, ShowsItsStatusBeforeEverySearchAndHandlesARepeatedLinkAga
   // The search begins past the marker's own length, where every composed page has its head.
   const Text post = "<div class=\"post\">";
   Text page = post + link + link;
-  SaveCommentPages(session.run, page, 7);
+  EXPECT_TRUE(SaveCommentPages(session.run, page, 7));
 
   const std::string searching = "SetStatusText: 7페이지 백업중...(덧글)";
   const std::string icons = "SetStatusText: 7페이지 백업중...(avicon)";
@@ -240,7 +240,7 @@ TEST(SaveCommentPages, APageWithoutLinksOnlyShowsItsStatus) {
   CommentPageRun session({"", "", true});
   Text page = "<p>" + Cp949("덧글 없는 글") + "</p>";
   const Text before = page;
-  SaveCommentPages(session.run, page, 1);
+  EXPECT_TRUE(SaveCommentPages(session.run, page, 1));
   EXPECT_EQ(page, before);
   EXPECT_EQ(session.view.Calls(), (std::vector<std::string>{"SetStatusText: 1페이지 백업중...(덧글)"}));
   EXPECT_TRUE(session.Targets().empty());
@@ -251,10 +251,9 @@ TEST(SaveCommentPages, AHostilePostNumberIsSavedInsideTheCommentFolder) {
   CommentPageRun session({"<body>x</body>", "<body>y</body>", true});
   ASSERT_TRUE(WriteTextFile(session.job.m_strBackupDir + "\\P1.html", "list page", WriteMode::Create));
   Text page = "<div class=\"post\"><a onclick=\"sublayer('2','0','\\..\\..\\P1')\">";
-  SaveCommentPages(session.run, page, 1);
+  EXPECT_TRUE(SaveCommentPages(session.run, page, 1));
 
   EXPECT_EQ(test::ReadAll(NativePath(session.job.m_strBackupDir + "\\P1.html")), "list page");
-  EXPECT_FALSE(session.run.writeFailed);
   std::vector<std::filesystem::path> saved;
   for (const auto& entry : std::filesystem::directory_iterator(session.CommentFolder()))
     saved.push_back(entry.path());
@@ -267,7 +266,7 @@ TEST(SaveCommentPages, AHiddenLinkIsNeverTakenForACommentLink) {
   CommentPageRun session({"<body>x</body>", "<body>y</body>", true});
   // The post number carries the marker, and so does the hidden link to its page.
   Text page = "<div class=\"post\"><a onclick=\"sublayer('1','3','x\"onclick=\"sublayer(')\">";
-  SaveCommentPages(session.run, page, 1);
+  EXPECT_TRUE(SaveCommentPages(session.run, page, 1));
   EXPECT_EQ(session.Targets().size(), 2u) << "the link and the marker inside it, not the hidden link";
 }
 
@@ -280,7 +279,7 @@ TEST(SaveCommentPages, AListThatArrivedEmptyOrBusyIsAskedForAgainAFewTimesButNot
   for (const auto& c : cases) {
     CommentPageRun session({"", c.body, true, c.status});
     Text page = "<div class=\"post\"><a onclick=\"sublayer('2','3','223')\">";
-    SaveCommentPages(session.run, page, 1);
+    EXPECT_TRUE(SaveCommentPages(session.run, page, 1));
     EXPECT_EQ(static_cast<long>(session.Targets().size()), c.requests) << c.status << " " << c.body;
   }
 }
@@ -308,7 +307,7 @@ TEST(SaveCommentPages, AListThatDoesNotArriveWholeIsLoggedCountedAndItsPageSaysS
     session.job.m_settings.largestPageBytes = 64;
     session.job.m_bStopRequested = c.stopped ? 1 : 0;
     Text page = "<div class=\"post\"><a onclick=\"sublayer('2','3','223')\">";
-    SaveCommentPages(session.run, page, 4);
+    EXPECT_TRUE(SaveCommentPages(session.run, page, 4));
 
     EXPECT_EQ(session.run.filesMissing, 1);
     const Text path = session.job.m_strBackupDir + "\\comment\\R23223.html";
@@ -336,7 +335,7 @@ TEST(SaveCommentPages, AListThatCannotBeFetchedKeepsThePageAnEarlierRunSaved) {
   const Text saved = session.job.m_strBackupDir + "\\comment\\R13223.html";
   ASSERT_TRUE(WriteTextFile(saved, "earlier comments", WriteMode::Create));
   Text page = "<div class=\"post\"><a onclick=\"sublayer('1','3','223')\"><a onclick=\"sublayer('2','3','223')\">";
-  SaveCommentPages(session.run, page, 1);
+  EXPECT_TRUE(SaveCommentPages(session.run, page, 1));
   EXPECT_EQ(test::ReadAll(NativePath(saved)), "earlier comments");
   EXPECT_NE(test::ReadAll(NativePath(session.job.m_strBackupDir + "\\comment\\R23223.html"))
                 .find(Cp949("엮인글 목록을 서버에서 받지 못해")),
@@ -348,13 +347,16 @@ TEST(SaveCommentPages, AListThatCannotBeFetchedKeepsThePageAnEarlierRunSaved) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 }
 
-TEST(SaveCommentPages, AFileThatCannotBeWrittenMarksTheRunAndTheScanGoesOn) {
+TEST(SaveCommentPages, AFileThatCannotBeWrittenFailsTheStepAndTheScanGoesOn) {
   CommentPageRun session({"<body>x</body>", "<body>y</body>", true});
   std::filesystem::remove(session.CommentFolder());
   Text page =
       "<div class=\"post\"><a onclick=\"sublayer('1','3','223')\"><a onclick=\"sublayer('2','3','223')\">";
-  SaveCommentPages(session.run, page, 1);
-  EXPECT_TRUE(session.run.writeFailed);
+  const WriteResult written = SaveCommentPages(session.run, page, 1);
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error().path,
+            CommentPageFileOf(session.job.m_strBackupDir, {CommentListKind::Comments, 3, "223"}).path)
+      << "the first page that failed";
   EXPECT_EQ(session.Targets().size(), 2u);
 }
 

@@ -27,10 +27,10 @@ std::string FinishedFileBytes(Text page, const Text& titles, int n) {
   test::TempFolder folder;
   const Text path = folder.program() + Format("\\P%d.html", n);
   test::RecordingView view;
-  std::unique_ptr<PendingFile> file = OpenPageFile(view, path);
+  const auto file = OpenPageFile(view, path);
   EXPECT_TRUE(file);
   if (!file) return {};
-  EXPECT_TRUE(FinishListPage(page, titles, *file));
+  EXPECT_TRUE(FinishListPage(page, titles, **file));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.native()), {}), 1)
       << "no temporary left";
   return ReadAll(NativePath(path));
@@ -135,10 +135,10 @@ TEST(FinishListPage, ReplacesAnEarlierPageWhole) {
   const Text path = folder.program() + "\\P1.html";
   std::ofstream(NativePath(path), std::ios::binary) << std::string(5000, 'x');
   test::RecordingView view;
-  std::unique_ptr<PendingFile> file = OpenPageFile(view, path);
+  const auto file = OpenPageFile(view, path);
   ASSERT_TRUE(file);
   Text page = "new";
-  ASSERT_TRUE(FinishListPage(page, "T/", *file));
+  ASSERT_TRUE(FinishListPage(page, "T/", **file));
   EXPECT_EQ(ReadAll(NativePath(path)), "<TITLE>T/</TITLE>new");
 }
 
@@ -171,10 +171,10 @@ TEST(OpenPageFile, OpensOnceARetryFindsTheWayFree) {
   test::TempFolder folder;
   FreeingView view(folder.native() / "later");
   view.retriesBeforeGivingUp = 1;
-  std::unique_ptr<PendingFile> file = OpenPageFile(view, folder.program() + "\\later\\P1.html");
+  const auto file = OpenPageFile(view, folder.program() + "\\later\\P1.html");
   ASSERT_TRUE(file);
   EXPECT_EQ(view.CallsOf("AskRetry").size(), 1u);
-  EXPECT_TRUE(file->Commit());
+  EXPECT_TRUE((*file)->Commit());
   EXPECT_TRUE(std::filesystem::exists(folder.native() / "later" / "P1.html"));
 }
 

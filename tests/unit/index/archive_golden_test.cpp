@@ -76,12 +76,11 @@ TEST_P(ArchiveGolden, ClosingFilesMatchTheExpectedBytes) {
   BackupRun run{job, view, golden.vars};
 
   // In the order of a run: the header with page 1, the help files and the end after the last page.
-  WriteIndexHeader(run);
+  ASSERT_TRUE(WriteIndexHeader(run));
   if (golden.withCategories) AddPosts(job);
   ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, run.vars.strBlogTitle));
   job.EmptyCollectedArrays();
-  FinishArchive(run);
-  ASSERT_FALSE(run.writeFailed);
+  ASSERT_TRUE(FinishArchive(run));
 
   const char* data = std::getenv("PLIMO_TEST_DATA");
   ASSERT_NE(data, nullptr) << "PLIMO_TEST_DATA is set by CTest";

@@ -53,11 +53,10 @@ class IndexPage : public ::testing::Test {
 
 TEST_F(IndexPage, HeaderAsksForTheHomePageAndLinksItsTitleToTheFirstPage) {
   ServeHomePage(Cp949(kTitledHomePage));
-  WriteIndexHeader(run);
+  EXPECT_TRUE(WriteIndexHeader(run));
   ASSERT_EQ(server->Requests().size(), 1u);
   EXPECT_EQ(server->Requests()[0].target, "http://blog.plimo.kr/quelm.do");
   EXPECT_EQ(run.vars.strBlogTitle, Cp949(" 나의 블로그 "));
-  EXPECT_FALSE(run.writeFailed);
 
   Text index = ReadBytes(IndexPath());
   const Text firstLine =
@@ -86,7 +85,7 @@ TEST_F(IndexPage, WithoutBothTitleMarkersNoHeaderIsWritten) {
   for (const char* homePage : homePages) {
     ServeHomePage(Cp949(homePage));
     ASSERT_TRUE(WriteTextFile(IndexPath(), "earlier run", WriteMode::Create));
-    WriteIndexHeader(run);
+    EXPECT_TRUE(WriteIndexHeader(run));
     EXPECT_TRUE(run.vars.strBlogTitle.empty()) << homePage;
     EXPECT_EQ(ReadBytes(IndexPath()), "earlier run") << homePage;
   }
@@ -94,17 +93,17 @@ TEST_F(IndexPage, WithoutBothTitleMarkersNoHeaderIsWritten) {
 
 TEST_F(IndexPage, WithoutATitleAnEarlierHeaderKeepsItsTitleAndLosesItsStatistics) {
   ServeHomePage(Cp949("<title> 나의 블로그 :: Plimo  블로그</title>"));
-  WriteIndexHeader(run);
+  EXPECT_TRUE(WriteIndexHeader(run));
   const Text header = ReadBytes(IndexPath());
   run.vars.strNewestDate = "2007-03-10 15:20";
   run.vars.strOldestDate = "2006-12-31 23:50";
   run.vars.nPostTotal = 4;
-  FinishArchive(run);
+  EXPECT_TRUE(FinishArchive(run));
   ASSERT_GT(ReadBytes(IndexPath()).size(), header.size());
 
   ServeHomePage("");
   run.vars.strBlogTitle.clear();
-  WriteIndexHeader(run);
+  EXPECT_TRUE(WriteIndexHeader(run));
   EXPECT_EQ(ReadBytes(IndexPath()), header) << "the earlier statistics go, so the run appends the only block";
   EXPECT_EQ(run.vars.strBlogTitle, Cp949(" 나의 블로그 "));
 }
@@ -113,7 +112,7 @@ TEST_F(IndexPage, FinalStatusShowsTheArchiveAsAPathOfThisSystemWithoutDoubledSep
   const Text archive = folder.program() + "\\\\" + Cp949("블로그백업");
   ASSERT_TRUE(CreateFolder(archive));
   job.m_strBackupDir = archive;
-  FinishArchive(run);
+  EXPECT_TRUE(FinishArchive(run));
   const std::string shown = "백업완료 (" + (folder.native() / "블로그백업").string() + ")";
   EXPECT_EQ(view.CallsOf("SetStatusText"), std::vector<std::string>{shown});
   EXPECT_EQ(job.m_strStatus, *Utf8ToCp949(shown));
@@ -126,7 +125,7 @@ TEST_F(IndexPage, PageAfterTheLastLeadsBackToTheFirst) {
   } cases[] = {{4, "P4.html"}, {2, "P2.html"}};
   for (const auto& c : cases) {
     run.vars.nListPage = c.endPage;
-    FinishArchive(run);
+    EXPECT_TRUE(FinishArchive(run));
     EXPECT_EQ(ReadBytes(folder.program() + "\\" + c.file), "<script>location.href='P1.html';</script>")
         << c.file;
   }
@@ -134,29 +133,28 @@ TEST_F(IndexPage, PageAfterTheLastLeadsBackToTheFirst) {
 
 TEST_F(IndexPage, BlogWithoutSavedPagesGetsNoPageThatLeadsToItself) {
   run.vars.nListPage = 1;
-  FinishArchive(run);
+  EXPECT_TRUE(FinishArchive(run));
   EXPECT_FALSE(FileExists(folder.program() + "\\P1.html"));
   EXPECT_TRUE(FileExists(IndexPath()));
-  EXPECT_FALSE(run.writeFailed);
 }
 
 TEST_F(IndexPage, StatisticsFollowTheHeaderOrStandAlone) {
   run.vars = {4, 120, 118, 10, "", "2007-03-10 15:20", "2006-12-31 23:50"};
-  FinishArchive(run);
+  EXPECT_TRUE(FinishArchive(run));
   const Text alone = ReadBytes(IndexPath());
   EXPECT_TRUE(alone.starts_with("\r\n<div align='center'>"))
       << "a missing index page holds only the statistics";
 
   ServeHomePage(Cp949(kTitledHomePage));
-  WriteIndexHeader(run);
+  EXPECT_TRUE(WriteIndexHeader(run));
   const Text header = ReadBytes(IndexPath());
-  FinishArchive(run);
+  EXPECT_TRUE(FinishArchive(run));
   EXPECT_EQ(ReadBytes(IndexPath()), header + alone);
 }
 
 TEST_F(IndexPage, PostsFoundStandInForACountThatCouldNotBeRead) {
   run.vars = {4, 0, 6, 3, "", "2007-03-10 15:20", "2007-03-08 15:20"};
-  FinishArchive(run);
+  EXPECT_TRUE(FinishArchive(run));
   const std::string index = Cp949ToUtf8Lossy(ReadBytes(IndexPath()));
   EXPECT_NE(index.find("전체 6개, 하루평균 \r\n3.0개의"), std::string::npos);
   EXPECT_NE(index.find("포스트당 0.5개의"), std::string::npos);
@@ -165,14 +163,15 @@ TEST_F(IndexPage, PostsFoundStandInForACountThatCouldNotBeRead) {
 TEST_F(IndexPage, FilesThatCannotBeWrittenAreReported) {
   job.m_strBackupDir = folder.program() + "\\missing";
   ServeHomePage(Cp949(kTitledHomePage));
-  WriteIndexHeader(run);
-  EXPECT_TRUE(run.writeFailed);
+  const WriteResult header = WriteIndexHeader(run);
+  ASSERT_FALSE(header);
+  EXPECT_EQ(header.error().path, job.m_strBackupDir + "\\index.html");
   EXPECT_EQ(run.vars.strBlogTitle, Cp949(" 나의 블로그 ")) << "the help project still gets the title";
 
-  run.writeFailed = false;
   run.vars.nListPage = 3;
-  FinishArchive(run);
-  EXPECT_TRUE(run.writeFailed);
+  const WriteResult end = FinishArchive(run);
+  ASSERT_FALSE(end);
+  EXPECT_EQ(end.error().path, job.m_strBackupDir + "\\P3.html") << "the first file that failed";
   EXPECT_FALSE(view.CallsOf("SetStatusText").empty());
 }
 
