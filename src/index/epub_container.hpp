@@ -20,24 +20,24 @@ namespace plimo {
 class EpubContainer {
  public:
   // Nothing is at path until Close succeeds; then the whole book is, replacing an earlier one.
-  static std::unique_ptr<EpubContainer> Create(const Text& path);
+  [[nodiscard]] static std::unique_ptr<EpubContainer> Create(const Text& path);
   ~EpubContainer();
   EpubContainer(const EpubContainer&) = delete;
   EpubContainer& operator=(const EpubContainer&) = delete;
 
   // A document of the book, compressed.
-  bool AddDocument(const std::string& name, std::string_view bytes);
+  [[nodiscard]] bool AddDocument(const std::string& name, std::string_view bytes);
   // The same written in pieces as it is made, one document at a time: BeginDocument, then
   // AppendToDocument as often as needed, then EndDocument adds it under its name. A failed
   // append is remembered, and EndDocument then fails.
-  bool BeginDocument();
+  [[nodiscard]] bool BeginDocument();
   void AppendToDocument(std::string_view bytes);
-  bool EndDocument(const std::string& name);
+  [[nodiscard]] bool EndDocument(const std::string& name);
   // A file of the archive, stored as it is (pictures are compressed already) and read only when the
   // book is closed, never through a link or from a FIFO: Close fails if by then it is no longer a
   // regular file of the size given.
-  bool AddFile(const std::string& name, const Text& path, uint64_t size);
-  bool Close();
+  [[nodiscard]] bool AddFile(const std::string& name, const Text& path, uint64_t size);
+  [[nodiscard]] bool Close();
 
  private:
   EpubContainer(zip* archive, std::FILE* pages, std::filesystem::path pendingPath,
@@ -46,7 +46,7 @@ class EpubContainer {
         pages_(pages),
         pendingPath_(std::move(pendingPath)),
         finalPath_(std::move(finalPath)) {}
-  bool Added(const std::string& name, zip_source* source, bool compressed);
+  [[nodiscard]] bool Added(const std::string& name, zip_source* source, bool compressed);
 
   zip* archive_;
   std::FILE* pages_;  // the documents, one after another, read by libzip when it writes the book

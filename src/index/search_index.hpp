@@ -14,7 +14,7 @@ namespace plimo {
 class SearchIndexWriter {
  public:
   // Nothing when the file cannot be created in the archive root.
-  static std::unique_ptr<SearchIndexWriter> Create(const Text& backupDir);
+  [[nodiscard]] static std::unique_ptr<SearchIndexWriter> Create(const Text& backupDir);
 
   // A post's entry, under its list page and place among the page's titles; its text follows in
   // pieces of UTF-8 until EndPost. Plain text goes as it is; the book's XHTML of the post without
@@ -25,7 +25,7 @@ class SearchIndexWriter {
   void EndPost();
 
   // The file whole under its name; false (and nothing left behind) when it could not be written.
-  bool Commit();
+  [[nodiscard]] bool Commit();
 
  private:
   explicit SearchIndexWriter(std::unique_ptr<StreamedTextFile> file) : file_(std::move(file)) {}

@@ -13,13 +13,13 @@ namespace plimo {
 class StreamedTextFile {
  public:
   // Nothing when the pending file cannot be created.
-  static std::unique_ptr<StreamedTextFile> Create(const Text& path);
+  [[nodiscard]] static std::unique_ptr<StreamedTextFile> Create(const Text& path);
 
   // A failed write is remembered, and Commit then fails.
   void Write(std::string_view text);
   // Renames into place; false (and nothing left behind) when any write failed or the rename did.
   // Dropped uncommitted, the file leaves nothing behind.
-  bool Commit();
+  [[nodiscard]] bool Commit();
 
  private:
   explicit StreamedTextFile(std::unique_ptr<PendingFile> file) : file_(std::move(file)) {}

@@ -18,6 +18,6 @@ bool IsPermittedTarget(const Text& url);
 
 // The Location value of a redirect read against the URL the request is at now, ready for the request
 // line, when it leads to a permitted target; nothing otherwise. libcurl follows no redirect itself.
-std::optional<Text> PermittedRedirectTarget(CURL* request, std::string_view location);
+[[nodiscard]] std::optional<Text> PermittedRedirectTarget(CURL* request, std::string_view location);
 
 }  // namespace plimo

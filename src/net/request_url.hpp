@@ -12,6 +12,6 @@ Text EscapeForRequestLine(const Text& url);
 
 // The URL split and put together again, escaped for the request line; nothing when it has no
 // http or https scheme or cannot be split.
-std::optional<Text> RequestUrl(const Text& url);
+[[nodiscard]] std::optional<Text> RequestUrl(const Text& url);
 
 }  // namespace plimo

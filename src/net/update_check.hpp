@@ -19,6 +19,6 @@ inline constexpr size_t kLargestVersionTextBytes = 4096;
 std::optional<Text> ReadUpdateLink(const Text& versionText);
 
 // Fetches the version text and returns ReadUpdateLink of it. Silent on every failure.
-std::optional<Text> CheckForUpdate(const InternetSession& session);
+[[nodiscard]] std::optional<Text> CheckForUpdate(const InternetSession& session);
 
 }  // namespace plimo

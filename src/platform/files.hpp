@@ -52,19 +52,19 @@ WriteResult WriteTextFile(const Text& path, const Text& text, WriteMode mode);
 
 // The whole file; nothing when it cannot be read or is no regular file of its own (a symbolic
 // link, a FIFO, a device).
-std::optional<Text> ReadWholeFile(const Text& path);
+[[nodiscard]] std::optional<Text> ReadWholeFile(const Text& path);
 
 // A regular file of its own, read piece by piece: the open never follows a symbolic link (nor a
 // reparse point on Windows) and never waits, and a FIFO, a device or a folder is refused.
 class RegularFileReader {
  public:
-  static std::unique_ptr<RegularFileReader> Open(const Text& path);
+  [[nodiscard]] static std::unique_ptr<RegularFileReader> Open(const Text& path);
   ~RegularFileReader();
   RegularFileReader(const RegularFileReader&) = delete;
   RegularFileReader& operator=(const RegularFileReader&) = delete;
 
   // Up to count bytes, 0 at the end; nothing when the reading failed.
-  std::optional<size_t> Read(void* bytes, size_t count);
+  [[nodiscard]] std::optional<size_t> Read(void* bytes, size_t count);
   uint64_t size() const { return size_; }
 
  private:
@@ -78,11 +78,11 @@ enum class EntryKind { Missing, RegularFile, Folder, Other };
 EntryKind KindOf(const Text& path);
 
 // Creates one folder; true when the folder exists afterwards (also when it was already there).
-bool CreateFolder(const Text& path);
+[[nodiscard]] bool CreateFolder(const Text& path);
 
 // The bytes that an unprivileged writer may still put on the disk that holds path's folder;
 // nothing when that cannot be told.
-std::optional<uint64_t> FreeSpaceBeside(const Text& path);
+[[nodiscard]] std::optional<uint64_t> FreeSpaceBeside(const Text& path);
 
 // A regular file of its own at path: a symbolic link (a reparse point on Windows) is not followed,
 // so a link to a file is none, and neither is a FIFO.
@@ -112,13 +112,13 @@ Text PendingNameFor(const Text& path);
 // A file of the writer's own beside path, written and read back through the stream: created new
 // under a pending name, so never through a link, and gone once it is closed, even when the writer
 // is killed. Nothing when it cannot be made.
-std::FILE* OpenScratchFile(const Text& besidePath);
+[[nodiscard]] std::FILE* OpenScratchFile(const Text& besidePath);
 
 // A file that is written under a temporary name beside its final one and takes the final name
 // only on Commit; dropped uncommitted, it leaves nothing behind.
 class PendingFile {
  public:
-  static std::unique_ptr<PendingFile> Create(const Text& path);
+  [[nodiscard]] static std::unique_ptr<PendingFile> Create(const Text& path);
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;

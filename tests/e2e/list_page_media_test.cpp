@@ -35,7 +35,7 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
   job.m_strBlogId = "quelm";
   job.m_strBackupDir = folder.program();
   for (const char* sub : {"\\images", "\\files", "\\avicon", "\\comment"})
-    CreateFolder(job.m_strBackupDir + sub);
+    ASSERT_TRUE(CreateFolder(job.m_strBackupDir + sub));
   job.m_settings.pauseAfterDownload = std::chrono::milliseconds(1);
   test::RecordingView view;
   BackupRun run{job, view, {}};

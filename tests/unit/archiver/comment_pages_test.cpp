@@ -150,7 +150,7 @@ class CommentPageRun {
     job.m_settings.firstRetryPause = std::chrono::milliseconds(1);
     job.m_strBackupDir = folder_.program() + "\\" + Cp949("블로그백업");
     for (const char* sub : {"", "\\images", "\\files", "\\avicon", "\\comment"})
-      CreateFolder(job.m_strBackupDir + sub);
+      EXPECT_TRUE(CreateFolder(job.m_strBackupDir + sub));
   }
 
   std::vector<std::string> Targets() const {

@@ -142,7 +142,8 @@ class MediaDownloads : public testing::Test {
  protected:
   MediaDownloads() {
     job.m_strBackupDir = folder.program() + "\\archive";
-    for (const char* sub : {"", "\\images", "\\files", "\\avicon"}) CreateFolder(job.m_strBackupDir + sub);
+    for (const char* sub : {"", "\\images", "\\files", "\\avicon"})
+      EXPECT_TRUE(CreateFolder(job.m_strBackupDir + sub));
     job.m_settings.pauseAfterDownload = std::chrono::milliseconds(1);
   }
 
