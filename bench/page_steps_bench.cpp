@@ -33,8 +33,7 @@ void BM_ListPageStepsWithMediaPresent(benchmark::State& state) {
     LocalisePageFiles(run, text, n);
     const Text pageTitles = AnalyseListPage(run, text, n);
     CollectPostDates(run.vars, text);
-    if (!FinishListPage(text, pageTitles, **file))
-      return state.SkipWithError("the page file was not written");
+    if (!WriteListPage(text, pageTitles, **file)) return state.SkipWithError("the page file was not written");
     job.EmptyCollectedArrays();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fetched.size()));

@@ -34,7 +34,7 @@ void ConvertListPage(BackupRun& run, const Text& page, int n) {
   if (!file) fuzz::Violated("the page file opens", PageFolder());
   const Text titles = AnalyseListPage(run, text, n);
   CollectPostDates(run.vars, text);
-  if (!FinishListPage(text, titles, **file)) fuzz::Violated("the page file is written", PageFolder());
+  if (!WriteListPage(text, titles, **file)) fuzz::Violated("the page file is written", PageFolder());
   run.job.EmptyCollectedArrays();
 }
 

@@ -42,7 +42,7 @@ void ReportUnsavedList(BackupRun& run, const Text& url, const Text& path) {
 
 }  // namespace
 
-WriteResult SaveCommentPages(BackupRun& run, Text& text, int n) {
+WriteResult SaveCommentPages(BackupRun& run, Text& text, int pageNumber) {
   const Text marker = "onclick=\"sublayer";
   const int linkBytes = 50;
   // Kept apart until the scan is over: a hidden link holds a post number from the page, which must
@@ -51,7 +51,7 @@ WriteResult SaveCommentPages(BackupRun& run, Text& text, int n) {
   WriteResult written;
   int start = static_cast<int>(marker.size());
   for (;;) {
-    run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(덧글)"), n));
+    run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(덧글)"), pageNumber));
     const int match = Find(text, marker, start);
     if (match < 0) break;
     start = match + static_cast<int>(marker.size());
@@ -62,7 +62,8 @@ WriteResult SaveCommentPages(BackupRun& run, Text& text, int n) {
     const CommentPageFile file = CommentPageFileOf(run.job.m_strBackupDir, link);
     hiddenLinks += "<a href='" + file.link + "'></a>";
     const Text backLink =
-        Format(Cp949("[<a href='../P%d.html' target='_top'>원본글</a>]<title>덧글 (P%d)</title>"), n, n);
+        Format(Cp949("[<a href='../P%d.html' target='_top'>원본글</a>]<title>덧글 (P%d)</title>"), pageNumber,
+               pageNumber);
     Text comment;
     if (!fetched || fetched->text.empty() || fetched->reply.status != 200) {
       ReportUnsavedList(run, url, file.path);
@@ -72,7 +73,7 @@ WriteResult SaveCommentPages(BackupRun& run, Text& text, int n) {
     } else {
       comment = std::move(fetched->text);
       RewriteCommentPage(comment, link.kind);
-      LocaliseCommentIcons(run, comment, n);
+      LocaliseCommentIcons(run, comment, pageNumber);
     }
     WriteResult page = WriteTextFile(file.path, comment + backLink, WriteMode::Create);
     if (written) written = std::move(page);

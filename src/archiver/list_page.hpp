@@ -10,7 +10,7 @@
 
 namespace plimo {
 
-Text ComposeListPage(const Text& text, int n);
+Text ComposeListPage(const Text& text, int pageNumber);
 
 // Opens the page file, asking the view whether to try again while that fails; fails when the
 // view gives up.
@@ -18,6 +18,6 @@ Expected<std::unique_ptr<PendingFile>, WriteFailure> OpenPageFile(RunView& view,
 
 // The last replacements, the title in front, then the text written (CR LF rule) and the file
 // put in place.
-WriteResult FinishListPage(Text& text, const Text& pageTitles, PendingFile& file);
+WriteResult WriteListPage(Text& text, const Text& pageTitles, PendingFile& file);
 
 }  // namespace plimo

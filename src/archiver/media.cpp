@@ -72,19 +72,19 @@ void LocaliseLayoutImages(BackupRun& run) {
   }
 }
 
-void LocalisePageFiles(BackupRun& run, Text& text, int n) {
-  run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(첨부파일 다운로드)"), n));
+void LocalisePageFiles(BackupRun& run, Text& text, int pageNumber) {
+  run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(첨부파일 다운로드)"), pageNumber));
   MediaList list;
   CollectMediaUrls(text, MediaKind::PostImage, list, run.vars.nCommentCount);
   CollectMediaUrls(text, MediaKind::Attachment, list, run.vars.nCommentCount);
   DownloadAndRelink(run, list, text, LinkForm::FromRoot, Pause::AfterDownload);
 }
 
-void LocaliseCommentIcons(BackupRun& run, Text& comment, int n) {
+void LocaliseCommentIcons(BackupRun& run, Text& comment, int pageNumber) {
   MediaList list;
   CollectMediaUrls(comment, MediaKind::Avicon, list, run.vars.nCommentCount);
   CollectMediaUrls(comment, MediaKind::Emoticon, list, run.vars.nCommentCount);
-  run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(avicon)"), n));
+  run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(avicon)"), pageNumber));
   DownloadAndRelink(run, list, comment, LinkForm::FromCommentFolder, Pause::Skip);
 }
 

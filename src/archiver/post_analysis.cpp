@@ -38,8 +38,8 @@ void AddCategoryIfNew(CollectedPosts& job, const Text& key, const Text& name) {
 
 }  // namespace
 
-Text AnalyseListPage(BackupRun& run, const Text& text, int n) {
-  run.view.SetStatusText(Format(Cp949("%d페이지 분석중...(avicon)"), n));
+Text AnalyseListPage(BackupRun& run, const Text& text, int pageNumber) {
+  run.view.SetStatusText(Format(Cp949("%d페이지 분석중...(avicon)"), pageNumber));
   // The link carries the blog ID as the page writes it; another letter case misses every post.
   const Text categoryKeyStart = Format(kCategoryKeyStart, run.job.m_strBlogId);
   Text pageTitles;
@@ -74,7 +74,7 @@ Text AnalyseListPage(BackupRun& run, const Text& text, int n) {
     auto entry = std::make_unique<PostEntry>();
     entry->pszCategory = name;
     entry->pszTitle = title;
-    entry->nPage = n;
+    entry->nPage = pageNumber;
     entry->nAnchor = anchor;
     entry->nCategoryKey = ReadNumber(key);
     run.job.m_arrPosts.push_back(std::move(entry));

@@ -185,7 +185,7 @@ std::variant<PageOutcome, RunEnd> BackupListPage(DrivenRun& run, CrawlTrack& tra
   LocalisePageFiles(run.steps, text, n);
   const Text pageTitles = AnalyseListPage(run.steps, text, n);
   CollectPostDates(run.steps.vars, text);
-  run.Note(FinishListPage(text, pageTitles, **file));
+  run.Note(WriteListPage(text, pageTitles, **file));
   return PageOutcome::Saved;
 }
 
