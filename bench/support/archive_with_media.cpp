@@ -6,8 +6,9 @@
 namespace plimo::bench {
 
 ArchiveWithMedia::ArchiveWithMedia(const Text& page) : root_(folder_.program() + "\\archive") {
+  // A folder that could not be made shows as media files that are missing, which the benchmarks check.
   for (const char* folder : {"", "\\images", "\\files", "\\comment", "\\avicon"})
-    CreateFolder(root_ + folder);
+    static_cast<void>(CreateFolder(root_ + folder));
   MediaList media;
   int32_t unused = 0;
   CollectMediaUrls(page, MediaKind::PostImage, media, unused);
