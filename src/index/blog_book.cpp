@@ -116,7 +116,7 @@ BlogBookResult WriteBlogBook(const BlogBookSource& source) {
   for (const BookImage& image : images.images())
     added = added && book->AddFile("EPUB/" + image.name, image.archivePath, image.size);
   const bool bookWritten = added && book->Close();
-  const bool searchWritten = search->Commit();
+  const bool searchWritten = search->Commit().has_value();
   const bool contentsWritten =
       WriteContentsPage(source.backupDir, source.blogTitle, source.posts).has_value();
   result.written = bookWritten && searchWritten && contentsWritten;

@@ -101,7 +101,7 @@ WriteResult WriteContentsPage(const Text& backupDir, const Text& blogTitle, cons
   page->Write(Format(Cp949(kPageHead), Text(kPageCharset), title, title));
   WriteCategoryLists(posts, *page);
   page->Write(Cp949(kPageTail));
-  return WriteResultOf(page->Commit(), path);
+  return page->Commit();
 }
 
 WriteResult AppendContentsLink(const Text& backupDir) {

@@ -72,8 +72,9 @@ WriteResult WriteHelpProject(const Text& backupDir, const CollectedPosts& posts,
                                             Format(Cp949(kProject), OnOneLine(blogTitle)), WriteMode::Create);
   const Text contentsPath = folder + Cp949("블로그.hhc");
   const std::unique_ptr<StreamedTextFile> contents = StreamedTextFile::Create(contentsPath);
-  if (contents) WriteContents(posts, *contents);
-  const WriteResult contentsWritten = WriteResultOf(contents && contents->Commit(), contentsPath);
+  if (!contents) return project ? Unexpected(WriteFailure{contentsPath}) : project;
+  WriteContents(posts, *contents);
+  const WriteResult contentsWritten = contents->Commit();
   return project ? contentsWritten : project;
 }
 

@@ -59,7 +59,7 @@ void SearchIndexWriter::EndPost() {
   if (written_.size() >= kFlushBytes) Flush();
 }
 
-bool SearchIndexWriter::Commit() {
+WriteResult SearchIndexWriter::Commit() {
   written_ += "};\n";
   Flush();
   return file_->Commit();

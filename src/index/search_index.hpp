@@ -24,8 +24,8 @@ class SearchIndexWriter {
   void AppendWithoutMarkup(std::string_view xhtml);
   void EndPost();
 
-  // The file whole under its name; false (and nothing left behind) when it could not be written.
-  [[nodiscard]] bool Commit();
+  // The file whole under its name; nothing is left behind when it could not be written.
+  WriteResult Commit();
 
  private:
   explicit SearchIndexWriter(std::unique_ptr<StreamedTextFile> file) : file_(std::move(file)) {}

@@ -21,8 +21,8 @@ void StreamedTextFile::Write(std::string_view text) {
   afterCarriageReturn_ = text.back() == '\r';
 }
 
-bool StreamedTextFile::Commit() {
-  return !failed_ && file_->Commit();
+WriteResult StreamedTextFile::Commit() {
+  return WriteResultOf(!failed_ && file_->Commit(), file_->Path());
 }
 
 }  // namespace plimo

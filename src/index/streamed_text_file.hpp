@@ -17,9 +17,9 @@ class StreamedTextFile {
 
   // A failed write is remembered, and Commit then fails.
   void Write(std::string_view text);
-  // Renames into place; false (and nothing left behind) when any write failed or the rename did.
+  // Renames into place; fails (and leaves nothing behind) when any write failed or the rename did.
   // Dropped uncommitted, the file leaves nothing behind.
-  [[nodiscard]] bool Commit();
+  WriteResult Commit();
 
  private:
   explicit StreamedTextFile(std::unique_ptr<PendingFile> file) : file_(std::move(file)) {}
