@@ -107,7 +107,7 @@ StartResult OnStartBackup(BackupJob& job, JobView& view, std::thread& worker) {
         "Plimo 서비스에 접속할 수 없습니다. 네트워크와 프록시 설정을 확인하거나 잠시 후 다시 시도하세요."));
     return StartResult::ServiceUnreachable;
   }
-  if (Find(loginPage->text, kLoggedInMarker) < 0) {
+  if (!loginPage || Find(loginPage->text, kLoggedInMarker) < 0) {
     view.ShowMessage(Cp949("로그인에 실패하였습니다. 아이디와 비밀번호를 다시 확인하세요."));
     return StartResult::LoginFailed;
   }
