@@ -17,6 +17,7 @@
 #include "net/update_check.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
+#include "program_version.hpp"
 
 namespace {
 
@@ -183,7 +184,7 @@ int RunProgram(std::vector<std::string> arguments) {
   app.add_flag("--password-stdin", passwordStdin,
                "비밀번호를 표준 입력의 첫 줄에서 읽습니다 (PLIMO_PASSWORD가 우선)");
   app.add_flag("--quiet", quiet, "진행 상황을 출력하지 않습니다");
-  app.set_version_flag("--version", "plimo-backup 0.26", "프로그램의 버전을 보이고 끝냅니다");
+  app.set_version_flag("--version", "plimo-backup " PLIMO_VERSION, "프로그램의 버전을 보이고 끝냅니다");
   try {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
