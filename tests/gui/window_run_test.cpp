@@ -41,7 +41,7 @@ struct Service {
   sim::Simulator sim;
 };
 
-std::unique_ptr<CBackupDlg> WindowReadyToRun(BackupDlgOptions options) {
+std::unique_ptr<CBackupDlg> WindowReadyToRun(BackupWindowOptions options) {
   auto dialog = std::make_unique<CBackupDlg>(std::move(options));
   RunSettings& settings = dialog->Job().m_settings;
   settings.answerBound = std::chrono::milliseconds(2000);
@@ -167,7 +167,7 @@ class WindowRunTest : public QObject {
     service.sim.AddFault({.urlPart = "currentPage=2&", .kind = sim::FaultKind::Hang, .times = -1});
     TempFolder folder;
     QuietWindow quiet;
-    BackupDlgOptions options = quiet.Options();
+    BackupWindowOptions options = quiet.Options();
     options.stopBound = std::chrono::milliseconds(300);
     const auto dialog = WindowReadyToRun(options);
     // The held answer is let go before the window waits for its run, also when a check fails.
