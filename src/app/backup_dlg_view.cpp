@@ -111,7 +111,7 @@ bool CBackupDlg::AskQuestion(const std::string& question) {
 std::optional<Text> CBackupDlg::AskName() {
   CInputNameDlg dialog(this);
   if (ExecCentredOver(dialog, this) != QDialog::Accepted) return std::nullopt;
-  return dialog.m_strName;
+  return dialog.Name();
 }
 
 std::optional<std::string> CBackupDlg::AskFolder() {

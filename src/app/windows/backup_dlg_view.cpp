@@ -126,7 +126,7 @@ bool CBackupDlg::AskQuestion(const std::string& question) {
 std::optional<Text> CBackupDlg::AskName() {
   CInputNameDlg dialog;
   if (dialog.DoModal(hwnd_) != IDOK) return std::nullopt;
-  return dialog.m_strName;
+  return dialog.Name();
 }
 
 std::optional<std::string> CBackupDlg::AskFolder() {
