@@ -146,7 +146,8 @@ void CBackupDlg::CreateTimers() {
   focusTimer_ = CreateSingleShotTimer(this, "focusTimer");
   connect(focusTimer_, &QTimer::timeout, this, [this] { window_.OnTimer(WindowTimer::Focus); });
   closeAfterStopTimer_ = CreateSingleShotTimer(this, "closeAfterStopTimer");
-  connect(closeAfterStopTimer_, &QTimer::timeout, this, [this] { window_.OnTimer(WindowTimer::CloseAfterStop); });
+  connect(closeAfterStopTimer_, &QTimer::timeout, this,
+          [this] { window_.OnTimer(WindowTimer::CloseAfterStop); });
   endProcessTimer_ = CreateSingleShotTimer(this, "endProcessTimer");
   connect(endProcessTimer_, &QTimer::timeout, this, [this] { window_.OnTimer(WindowTimer::EndProcess); });
 }

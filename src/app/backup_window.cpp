@@ -25,7 +25,8 @@ struct HoverButton {
 
 constexpr HoverButton kHoverButtons[] = {
     {WindowButton::Backup, resource::kBackupActive, resource::kBackupInactive, window_text::kBackupTooltip},
-    {WindowButton::DevBlog, resource::kDevBlogActive, resource::kDevBlogInactive, "개발자블로그로 이동합니다."},
+    {WindowButton::DevBlog, resource::kDevBlogActive, resource::kDevBlogInactive,
+     "개발자블로그로 이동합니다."},
     {WindowButton::Minimize, resource::kMinimizeActive, resource::kMinimizeInactive, "창을 최소화합니다."},
     {WindowButton::Close, resource::kCloseActive, resource::kCloseInactive, "프로그램을 종료합니다."},
 };
@@ -175,7 +176,8 @@ void BackupWindow::SetCaptionText(const Text& text) {
 void BackupWindow::EnableBackupButton(bool enable) {
   bridge_.Post([this, enable] {
     runUnderWay_ = !enable;
-    toolkit_.SetButtonToolTip(WindowButton::Backup, enable ? window_text::kBackupTooltip : window_text::kStopTooltip);
+    toolkit_.SetButtonToolTip(WindowButton::Backup,
+                              enable ? window_text::kBackupTooltip : window_text::kStopTooltip);
     if (enable) toolkit_.SetTitle(window_text::kProgramTitle);
   });
 }
@@ -190,8 +192,8 @@ void BackupWindow::ShowMessage(const Text& text) {
 }
 
 bool BackupWindow::AskYesNo(const Text& question) {
-  return bridge_.Call([this, question = Cp949ToUtf8Lossy(question)] { return toolkit_.AskQuestion(question); },
-                      false);
+  return bridge_.Call(
+      [this, question = Cp949ToUtf8Lossy(question)] { return toolkit_.AskQuestion(question); }, false);
 }
 
 bool BackupWindow::AskRetry(const Text& message) {

@@ -126,12 +126,12 @@ class BackupWindowTest : public QObject {
     QTest::newRow("close, idle") << Trigger::Close << RunState::Idle << true << false << false << true;
     QTest::newRow("close, No") << Trigger::Close << RunState::GoesOn << false << true << false << false;
     QTest::newRow("close, Yes") << Trigger::Close << RunState::GoesOn << true << true << true << false;
-    QTest::newRow("close, Yes after the run ended") << Trigger::Close << RunState::EndsWhileAsked << true << true
-                                                    << false << true;
+    QTest::newRow("close, Yes after the run ended")
+        << Trigger::Close << RunState::EndsWhileAsked << true << true << false << true;
     QTest::newRow("backup, No") << Trigger::Backup << RunState::GoesOn << false << true << false << false;
     QTest::newRow("backup, Yes") << Trigger::Backup << RunState::GoesOn << true << true << true << false;
-    QTest::newRow("backup, Yes after the run ended") << Trigger::Backup << RunState::EndsWhileAsked << true
-                                                     << true << false << false;
+    QTest::newRow("backup, Yes after the run ended")
+        << Trigger::Backup << RunState::EndsWhileAsked << true << true << false << false;
   }
   // Yes stops a run that goes on: the window hides and the process ends after the bound if the
   // run has not stopped by then. A run that ended while the question stood is not stopped.

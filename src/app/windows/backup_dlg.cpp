@@ -3,10 +3,10 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include "app/resource_ids.hpp"
 #include "app/windows/about_dlg.hpp"
 #include "app/windows/field_text.hpp"
 #include "app/windows/message_boxes.hpp"
-#include "app/resource_ids.hpp"
 
 namespace plimo {
 namespace {
@@ -146,8 +146,9 @@ void CBackupDlg::OnInitDialog() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   icon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(resource::kIcon), IMAGE_ICON,
                                         GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-  smallIcon_ = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(resource::kIcon), IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  smallIcon_ =
+      static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(resource::kIcon), IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 

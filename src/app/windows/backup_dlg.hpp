@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -47,7 +48,7 @@ class CBackupDlg : private ToolkitWindow {
   // A control drawn over the skin: redrawn at once, with the skin behind it painted again.
   void RepaintTransparent(int control);
   HWND Item(int control) const { return GetDlgItem(hwnd_, control); }
-  CHoverButton& Button(WindowButton button);
+  CHoverButton& Button(WindowButton button) { return hoverButtons_[static_cast<size_t>(button)]; }
 
   // ToolkitWindow
   Text FieldText(WindowField field) const override;
@@ -73,10 +74,8 @@ class CBackupDlg : private ToolkitWindow {
   HICON smallIcon_ = nullptr;
   WindowSkin skin_;
 
-  CHoverButton backupButton_;
-  CHoverButton devBlogButton_;
-  CHoverButton minimizeButton_;
-  CHoverButton closeButton_;
+  // In the order of WindowButton.
+  std::array<CHoverButton, 4> hoverButtons_;
 
   // Declared before the window, which closes it when it goes.
   WindowThreadBridge bridge_;

@@ -7,12 +7,12 @@
 #include <shlobj.h>
 // clang-format on
 
+#include "app/resource_ids.hpp"
 #include "app/windows/backup_dlg.hpp"
 #include "app/windows/field_text.hpp"
 #include "app/windows/input_name_dlg.hpp"
 #include "app/windows/message_boxes.hpp"
 #include "app/windows/path_dialog.hpp"
-#include "app/resource_ids.hpp"
 #include "platform/windows/wide_text.hpp"
 
 namespace plimo {
@@ -22,20 +22,6 @@ namespace {
 constexpr UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS | BIF_NEWDIALOGSTYLE;
 
 }  // namespace
-
-CHoverButton& CBackupDlg::Button(WindowButton button) {
-  switch (button) {
-    case WindowButton::Backup:
-      return backupButton_;
-    case WindowButton::DevBlog:
-      return devBlogButton_;
-    case WindowButton::Minimize:
-      return minimizeButton_;
-    case WindowButton::Close:
-      break;
-  }
-  return closeButton_;
-}
 
 Text CBackupDlg::FieldText(WindowField field) const {
   switch (field) {
@@ -67,7 +53,8 @@ void CBackupDlg::ShowStatus(const std::string& utf8) {
   const DWORD margins = static_cast<DWORD>(SendMessageW(line, EM_GETMARGINS, 0, 0));
   const int room = client.right - client.left - LOWORD(margins) - HIWORD(margins);
   HDC dc = GetDC(line);
-  const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(line, WM_GETFONT, 0, 0)));
+  const HGDIOBJ previousFont =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(line, WM_GETFONT, 0, 0)));
   const auto fits = [&](const std::wstring& candidate) {
     SIZE size{};
     GetTextExtentPoint32W(dc, candidate.c_str(), static_cast<int>(candidate.size()), &size);
