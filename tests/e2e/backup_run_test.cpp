@@ -35,7 +35,7 @@ TEST(BackupRun, ArchivesEveryListPageWithItsCommentsAndMedia) {
     EXPECT_EQ(page.find("http://blogfiles"), std::string::npos) << "post images are local on page " << n;
     EXPECT_EQ(page.find("http://mfiles"), std::string::npos) << "attachments are local on page " << n;
   }
-  EXPECT_EQ(backup.Read("P4.html"), "<script>location.href='P1.html';</script>");
+  EXPECT_EQ(backup.Read("P4.html"), "<script>location.href='index.html';</script>");
   EXPECT_EQ(backup.Read("P5.html"), "");
 
   const auto pages = backup.sim.Pages("blogger");
@@ -81,7 +81,7 @@ TEST(BackupRun, RetriesAListPageThatArrivedEmptyOrBusy) {
     EXPECT_EQ(backup.job.m_runEnd, RunEnd::Completed);
     EXPECT_EQ(Count(backup.view.CallsOf("SetStatusText"), "2페이지 백업중...(페이지 분석)"), 2);
     EXPECT_NE(backup.Read("P2.html").find("<a href=\"P3.html\">"), std::string::npos);
-    EXPECT_EQ(backup.Read("P4.html"), "<script>location.href='P1.html';</script>");
+    EXPECT_EQ(backup.Read("P4.html"), "<script>location.href='index.html';</script>");
   }
 }
 

@@ -60,13 +60,16 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
       lists += test::ReadAll(NativePath(path));
     }
     EXPECT_EQ(lists.find(AVICON_PREFIX), std::string::npos) << post.logNo;
-    for (const std::string& url : post.emoticonUrls) EXPECT_EQ(lists.find(url), std::string::npos) << url;
-    for (const std::string& url : post.looseEmoticonUrls)
-      EXPECT_NE(lists.find(url), std::string::npos) << url;
+    EXPECT_EQ(lists.find(EMOTICON_PREFIX), std::string::npos) << post.logNo;
     for (const std::string& url : post.aviconUrls)
       EXPECT_TRUE(FileExists(TargetOf(job.m_strBackupDir, LocalMediaName(url, MediaKind::Avicon)).path))
           << url;
-    comments += static_cast<int>(post.aviconUrls.size() + post.emoticonUrls.size());
+    for (const auto* emoticons : {&post.emoticonUrls, &post.looseEmoticonUrls})
+      for (const std::string& url : *emoticons)
+        EXPECT_TRUE(FileExists(TargetOf(job.m_strBackupDir, LocalMediaName(url, MediaKind::Emoticon)).path))
+            << url;
+    // One avicon heads each comment and relay.
+    comments += static_cast<int>(post.aviconUrls.size());
 
     for (const std::string& url : post.imageUrls) {
       EXPECT_EQ(Find(page, url), -1) << url;
