@@ -80,7 +80,8 @@ Text LoggedUrl(const Text& url) {
 
 void LogMissingFile(const Text& backupDir, const Text& url, const Text& localPath) {
   if (backupDir.empty()) return;
-  const Text line = LoggedUrl(url) + Cp949(kNotDownloaded) + DisplayPath(localPath) + Cp949(kLinkedAs) + kLineEnd;
+  const Text line =
+      LoggedUrl(url) + Cp949(kNotDownloaded) + DisplayPath(localPath) + Cp949(kLinkedAs) + kLineEnd;
   WriteTextFile(ErrorLogPath(backupDir), line, WriteMode::Append);
 }
 

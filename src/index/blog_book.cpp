@@ -117,7 +117,8 @@ BlogBookResult WriteBlogBook(const BlogBookSource& source) {
     added = added && book->AddFile("EPUB/" + image.name, image.archivePath, image.size);
   const bool bookWritten = added && book->Close();
   const bool searchWritten = search->Commit();
-  const bool contentsWritten = WriteContentsPage(source.backupDir, source.blogTitle, source.posts, written.serviceAnchors);
+  const bool contentsWritten =
+      WriteContentsPage(source.backupDir, source.blogTitle, source.posts, written.serviceAnchors);
   result.written = bookWritten && searchWritten && contentsWritten;
   return result;
 }

@@ -114,14 +114,16 @@ void WriteCategoryLists(const CollectedPosts& posts, const PostAnchors& anchors,
   const size_t categoryCount = std::min(posts.m_arrCategoryName.size(), posts.m_arrCategoryKey.size());
   for (size_t category = 0; category < categoryCount; ++category) {
     const int key = ReadNumber(posts.m_arrCategoryKey[category]);
-    page.Write(FormatText("<div class=\"contents-group\" id=\"category-%d\">\n<h2 class=\"contents-group-name\">",
-                          key) +
-               PageText(PlainTextOf(posts.m_arrCategoryName[category])) + "</h2>\n<ul class=\"contents-posts\">\n");
+    page.Write(
+        FormatText("<div class=\"contents-group\" id=\"category-%d\">\n<h2 class=\"contents-group-name\">",
+                   key) +
+        PageText(PlainTextOf(posts.m_arrCategoryName[category])) + "</h2>\n<ul class=\"contents-posts\">\n");
     for (const auto& post : posts.m_arrPosts)
       if (post->nCategoryKey == key)
-        page.Write(FormatText("<li class=\"contents-post\" data-post=\"%d-%d\"><a class=\"contents-link\" href=\"",
-                              post->nPage, post->nAnchor) +
-                   PostLink(*post, anchors) + "\">" + PageText(PlainTextOf(post->pszTitle)) + "</a></li>\n");
+        page.Write(
+            FormatText("<li class=\"contents-post\" data-post=\"%d-%d\"><a class=\"contents-link\" href=\"",
+                       post->nPage, post->nAnchor) +
+            PostLink(*post, anchors) + "\">" + PageText(PlainTextOf(post->pszTitle)) + "</a></li>\n");
     page.Write("</ul>\n</div>\n");
   }
 }

@@ -150,8 +150,8 @@ TEST_F(FaultSweep, EachFaultIsSurvivedWithItsResultAndNothingHalfWritten) {
       // and the words of the comments that a lost list no longer holds.
       const bool searchIndexOfWhatIsMissing = name == "contents_index.js";
       const bool mayDiffer =
-          c.outcome != Outcome::Same && (name == hit || searchIndexOfWhatIsMissing ||
-                                         (c.outcome == Outcome::Lost && name == "index.html"));
+          c.outcome != Outcome::Same &&
+          (name == hit || searchIndexOfWhatIsMissing || (c.outcome == Outcome::Lost && name == "index.html"));
       EXPECT_TRUE(mayDiffer || test::SameFileOfTheArchive(name, bytes, clean.at(name)))
           << "changed: " << name;
     }
