@@ -50,6 +50,7 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
 
   const auto pages = simulator.Pages("quelm");
   int comments = 0;
+  size_t afterASpace = 0;
   for (const sim::PostModel& post : pages.at(0)) {
     std::string lists;
     for (int kind : {1, 2}) {
@@ -68,6 +69,7 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
       for (const std::string& url : *emoticons)
         EXPECT_TRUE(FileExists(TargetOf(job.m_strBackupDir, LocalMediaName(url, MediaKind::Emoticon)).path))
             << url;
+    afterASpace += post.looseEmoticonUrls.size();
     // One avicon heads each comment and relay.
     comments += static_cast<int>(post.aviconUrls.size());
 
@@ -82,6 +84,7 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
           << url;
     }
   }
+  EXPECT_GT(afterASpace, 0u) << "the page shows emoticons that stand after a space, not a tab";
   EXPECT_EQ(run.vars.nCommentCount, comments);
   EXPECT_FALSE(run.writeFailed);
 }
