@@ -329,4 +329,7 @@ test('controls that need the service do nothing harmful offline', async () => {
 test('no request left file://, and no script of the pages failed', () => {
   assert.deepEqual(browser.outsideRequests, []);
   assert.deepEqual(browser.scriptErrors, []);
+  // The comment page from the test data stands outside any archive, without its stylesheet and icons.
+  const onArchivePages = browser.consoleErrors.filter(({ url }) => url.startsWith(archiveUrl('')));
+  assert.deepEqual(onArchivePages, []);
 });
