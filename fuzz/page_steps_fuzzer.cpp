@@ -47,11 +47,10 @@ void ReadCommentLinks(const Text& page) {
 }
 
 void CollectMedia(const Text& page) {
-  int32_t commentCount = 0;
   for (MediaKind kind :
        {MediaKind::PostImage, MediaKind::Attachment, MediaKind::Avicon, MediaKind::Emoticon}) {
     MediaList list;
-    CollectMediaUrls(page, kind, list, commentCount);
+    CollectMediaUrls(page, kind, list);
     for (const Text& url : list.urls) TargetOf(PageFolder(), LocalMediaName(url, kind));
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "archiver/archive_job.hpp"
 #include "archiver/run_view.hpp"
@@ -27,6 +28,11 @@ struct BackupRun {
   // The URL that each local media name of the run stands for (names relative to the archive root,
   // their Latin letters in lower case).
   std::map<Text, Text> mediaUrlOfName{};
+  // The comment and relay lists whose entries the statistics have counted, by kind and post
+  // number: a post that a page links twice, or two pages show, is counted once.
+  std::set<Text> countedCommentLists{};
+  // How long the error log was as the run began; the run's end keeps only what is still missing.
+  uint64_t errorLogAtStart = 0;
 };
 
 }  // namespace plimo

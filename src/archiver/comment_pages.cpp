@@ -5,6 +5,7 @@
 #include "archiver/error_log.hpp"
 #include "archiver/media.hpp"
 #include "net/fetch_page.hpp"
+#include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
@@ -39,6 +40,19 @@ void ReportUnsavedList(BackupRun& run, const Text& url, const Text& path) {
   ++run.filesMissing;
 }
 
+// Every comment and relay of the service's lists is headed by its writer's avicon, and nothing else
+// in a list is.
+int ListEntriesOf(const Text& comment) {
+  int entries = 0;
+  for (int at = Find(comment, AVICON_PREFIX); at >= 0; at = Find(comment, AVICON_PREFIX, at + 1)) ++entries;
+  return entries;
+}
+
+void CountListEntries(BackupRun& run, const CommentLink& link, const Text& comment) {
+  if (run.countedCommentLists.insert(FormatText("%d-", link.kind) + link.postNumber).second)
+    run.vars.nCommentCount += ListEntriesOf(comment);
+}
+
 }  // namespace
 
 void SaveCommentPages(BackupRun& run, Text& text, int n) {
@@ -69,6 +83,7 @@ void SaveCommentPages(BackupRun& run, Text& text, int n) {
       comment = UnsavedCommentPage(link.kind);
     } else {
       RewriteCommentPage(comment, link.kind);
+      CountListEntries(run, link, comment);
       LocaliseCommentIcons(run, comment, n);
     }
     if (!WriteTextFile(file.path, comment + backLink, WriteMode::Create)) run.writeFailed = true;

@@ -11,7 +11,9 @@ void RewriteCommentPage(Text& comment, int kind) {
   // The list is shown in a frame of the list page, which must be able to scroll it.
   Replace(comment, "<body", "<body scroll='yes' ");
   // The head that the cut dropped declared the code page; the saved page must say it again.
-  comment = Text("<link rel='stylesheet' href=../paper.css type='text/css'>") + kPageCharset + comment;
+  // The write form would post to the service; offline it is not shown, and nothing can be sent.
+  comment = Text("<link rel='stylesheet' href=../paper.css type='text/css'>") + kPageCharset +
+            "<style>form {display:none}</style>" + comment;
   // The service's onload handlers call scripts that the archive does not have.
   Replace(comment, "onload", "onload1");
   Replace(comment, Text(LAYOUT_IMAGE_PREFIX) + "bg_dot01.gif", "../images/bg_dot01.gif");

@@ -12,6 +12,13 @@ namespace {
 
 constexpr const char* kStyleSheetLink = "<LINK REL=\"StyleSheet\" HREF=\"paper.css\" type=\"text/css\">";
 
+// A post's category link calls the blog's outer frame, which a saved page opened on its own does not
+// have (its parent is the page itself): the call finds this function instead and opens the category
+// in the archive's contents page.
+constexpr const char* kCategoryScript =
+    "<script>function blogNev(path, blogId, category) { location.href = '목차.html#category-' + category; }"
+    "</script>";
+
 // The layout images that list pages show; bg_dot01.gif is downloaded too but only comment pages use it.
 constexpr const char* kPageLayoutImages[] = {"bg_dot.gif", "ico_disk.gif", "ico_n.gif", "btn_addmypaper.gif"};
 
@@ -43,7 +50,7 @@ Text ComposeListPage(const Text& text, int n) {
   // The page's load handlers would call into the service; renamed, they never run.
   Replace(posts, "onload", "onload_block");
   const Text table = NavigationTable(n);
-  const Text head = CommentScript() + kStyleSheetLink + kPageCharset + table;
+  const Text head = CommentScript() + Cp949(kCategoryScript) + kStyleSheetLink + kPageCharset + table;
   Text composed;
   composed.reserve(head.size() + posts.size() + table.size());
   composed.append(head).append(posts).append(table);
@@ -62,6 +69,8 @@ std::unique_ptr<PendingFile> OpenPageFile(RunView& view, const Text& path) {
 bool FinishListPage(Text& text, const Text& pageTitles, PendingFile& file) {
   // popview opens the post on the service; the renamed attribute leaves the click inert.
   Replace(text, "onclick=popview", "noclick=popview");
+  // Scrapping a post into one's own blog needs a signed-in service; offline the link does nothing.
+  Replace(text, "javascript:addMyPaper(", "javascript:void(");
   for (const char* name : kPageLayoutImages)
     Replace(text, LAYOUT_IMAGE_PREFIX + Text(name), "images/" + Text(name));
   // The page's own comment function steps aside, so its links reach the script in front.

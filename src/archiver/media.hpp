@@ -16,8 +16,7 @@ struct MediaList {
   std::vector<Text> localNames;  // relative to the archive root, such as images\...
 };
 
-// Comment-page kinds add to commentCount; list-page kinds leave it alone.
-void CollectMediaUrls(const Text& text, MediaKind kind, MediaList& list, int32_t& commentCount);
+void CollectMediaUrls(const Text& text, MediaKind kind, MediaList& list);
 
 Text LocalMediaName(const Text& url, MediaKind kind);
 

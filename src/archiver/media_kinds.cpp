@@ -7,11 +7,11 @@ namespace plimo {
 const MediaKindRow& RowOf(MediaKind kind) {
   // clang-format off
   static const MediaKindRow rows[] = {
-      // prefix          delimiters  folder    '/' becomes  domain gone  tab before  scanned in
-      {BLOGFILES_PREFIX, "\"'>",     "images", "",          true,        false,      ScannedText::ListPage},
-      {MFILES_PREFIX,    "\"'",      "files",  "",          true,        false,      ScannedText::ListPage},
-      {AVICON_PREFIX,    "\"'",      "avicon", "_",         true,        false,      ScannedText::CommentPage},
-      {EMOTICON_PREFIX,  "\"'",      "avicon", "",          false,       true,       ScannedText::CommentPage},
+      // prefix          delimiters  folder    '/' becomes  domain gone  scanned in
+      {BLOGFILES_PREFIX, "\"'>",     "images", "",          true,        ScannedText::ListPage},
+      {MFILES_PREFIX,    "\"'",      "files",  "",          true,        ScannedText::ListPage},
+      {AVICON_PREFIX,    "\"'",      "avicon", "_",         true,        ScannedText::CommentPage},
+      {EMOTICON_PREFIX,  "\"'",      "avicon", "",          false,       ScannedText::CommentPage},
   };
   // clang-format on
   return rows[static_cast<int>(kind)];

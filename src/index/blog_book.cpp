@@ -18,13 +18,12 @@
 namespace plimo {
 namespace {
 
-using PostPlace = std::pair<int, int>;  // list page and place among its titles
-
 struct WrittenChapters {
   std::vector<int> pageNumbers;
   std::vector<BookPage> pages;
   std::set<PostPlace> heldPosts;     // every post the saved pages hold
   std::set<PostPlace> writtenPosts;  // those the book and the search took
+  PostAnchors serviceAnchors;        // of those, the ones whose list page names them
 };
 
 // A document going into the book as it is made.
@@ -53,6 +52,7 @@ bool AddChapter(int page, Text saved, const Text& backupDir, EpubContainer& book
   for (const ChapterPost& post : chapterPosts) {
     contents.posts.emplace_back(post.anchor, post.title);
     written.writtenPosts.insert({page, post.anchor});
+    if (!post.serviceAnchor.empty()) written.serviceAnchors[{page, post.anchor}] = post.serviceAnchor;
   }
   return true;
 }
@@ -117,7 +117,8 @@ BlogBookResult WriteBlogBook(const BlogBookSource& source) {
     added = added && book->AddFile("EPUB/" + image.name, image.archivePath, image.size);
   const bool bookWritten = added && book->Close();
   const bool searchWritten = search->Commit();
-  const bool contentsWritten = WriteContentsPage(source.backupDir, source.blogTitle, source.posts);
+  const bool contentsWritten =
+      WriteContentsPage(source.backupDir, source.blogTitle, source.posts, written.serviceAnchors);
   result.written = bookWritten && searchWritten && contentsWritten;
   return result;
 }

@@ -11,10 +11,12 @@
 namespace plimo {
 namespace {
 
-// The first line also names the page's language and code page: the page has no head of its own.
+// The first line also names the page's language and code page: the page has no head of its own. The
+// service's sheet takes the underline off every link, and the page's tables are wider than a phone.
 constexpr const char* kStyleSheetAndLanguage =
     "<LINK REL=\"StyleSheet\" HREF=\"paper.css\" type=\"text/css\"><meta http-equiv=\"Content-Language\" "
-    "content=\"ko\">";
+    "content=\"ko\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+    "<style>a:link, a:visited {color:#0033CC; text-decoration:underline} table {max-width:100%}</style>";
 constexpr const char* kHeaderBlock =
     "<p>　</p>\n<p>　</p>\n<p>　</p>\n<p>　</p>\n<div align=\"center\">\n <center><table border='1' "
     "cellpadding='0' cellspacing='0' style='border-collapse: collapse' bordercolor='#111111' width='465' "
@@ -22,7 +24,8 @@ constexpr const char* kHeaderBlock =
     "<p align=\"center\"><a href='P1.html'>";
 constexpr const char* kHeaderClosing = "</a></td></tr></table></center>\n</div>";
 
-constexpr const char* kWrapAroundPage = "<script>location.href='P1.html';</script>";
+// The last list page's next link leads here: the blog ends, and its reader is back at the entry page.
+constexpr const char* kPageAfterLast = "<script>location.href='index.html';</script>";
 
 }  // namespace
 
@@ -64,10 +67,9 @@ bool KeepEarlierIndexHead(const Text& backupDir, Text& blogTitle) {
 }
 
 bool WritePageAfterLast(const Text& backupDir, int32_t endPage) {
-  // With no list page saved the page after the last would be page 1 itself, and pointing it at
-  // itself would make it a page that reloads forever.
+  // With no list page saved the page after the last would be page 1 itself, which stays a list page.
   if (endPage <= 1) return true;
-  return WriteTextFile(backupDir + FormatText("\\P%d.html", endPage), kWrapAroundPage, WriteMode::Create);
+  return WriteTextFile(backupDir + FormatText("\\P%d.html", endPage), kPageAfterLast, WriteMode::Create);
 }
 
 bool AppendStatistics(const Text& backupDir, const RunVariables& vars) {

@@ -6,6 +6,7 @@
 
 #include "archiver/backup_run.hpp"
 #include "archiver/comment_pages.hpp"
+#include "archiver/error_log.hpp"
 #include "archiver/list_page.hpp"
 #include "archiver/media.hpp"
 #include "archiver/post_analysis.hpp"
@@ -255,6 +256,7 @@ void RemoveFoldersOfNoArchive(const BackupJob& job) {
 void BackupThreadProc(BackupJob& job, JobView& view) {
   job.m_bRunning = 1;
   BackupRun steps{job, view, {}};
+  steps.errorLogAtStart = ErrorLogLength(job.m_strBackupDir);
   DrivenRun run{job, view, steps};
   std::optional<RunEnd> early = CheckBlog(run);
   if (!early) early = CrawlListPages(run);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "archiver/error_log.hpp"
 #include "index/index_page.hpp"
 #include "net/fetch_page.hpp"
 #include "net/service.hpp"
@@ -42,6 +43,7 @@ void FinishArchive(BackupRun& run) {
   run.view.SetStatusText(job.m_strStatus);
   if (!WritePageAfterLast(job.m_strBackupDir, run.vars.nListPage)) run.writeFailed = true;
   if (!AppendStatistics(job.m_strBackupDir, run.vars)) run.writeFailed = true;
+  if (!KeepOnlyFilesStillMissing(job.m_strBackupDir, run.errorLogAtStart)) run.writeFailed = true;
 }
 
 }  // namespace plimo

@@ -296,10 +296,8 @@ TEST_P(EitherProgram, MissingFilesAreLoggedCountedAndEndTheRunWithStatusSix) {
   sim.ClearFaults();
   auto again = Run(Backup());
   EXPECT_EQ(again->Wait(kRunBound), 0) << Said(*again);
-  EXPECT_EQ(
-      std::count(std::istreambuf_iterator<char>(std::ifstream(Archive() / "에러정보.txt").rdbuf()), {}, '\n'),
-      1)
-      << "the log is kept, never emptied";
+  EXPECT_FALSE(std::filesystem::exists(Archive() / "에러정보.txt"))
+      << "the file arrived: the log names nothing that is still missing";
 }
 
 // A name from a hostile page reaches the service as the same bytes from either system: WinINet would

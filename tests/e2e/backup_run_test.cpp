@@ -35,7 +35,7 @@ TEST(BackupRun, ArchivesEveryListPageWithItsCommentsAndMedia) {
     EXPECT_EQ(page.find("http://blogfiles"), std::string::npos) << "post images are local on page " << n;
     EXPECT_EQ(page.find("http://mfiles"), std::string::npos) << "attachments are local on page " << n;
   }
-  EXPECT_EQ(backup.Read("P4.html"), "<script>location.href='P1.html';</script>");
+  EXPECT_EQ(backup.Read("P4.html"), "<script>location.href='index.html';</script>");
   EXPECT_EQ(backup.Read("P5.html"), "");
 
   const auto pages = backup.sim.Pages("blogger");
@@ -59,7 +59,7 @@ TEST(BackupRun, ArchivesEveryListPageWithItsCommentsAndMedia) {
   const size_t statistics = index.find(Cp949("동안..."));
   ASSERT_NE(statistics, std::string::npos) << "the statistics are appended";
   EXPECT_EQ(index.find(Cp949("동안..."), statistics + 1), std::string::npos) << "once";
-  EXPECT_NE(index.find(Cp949("<a href='목차.html'>"), statistics), std::string::npos)
+  EXPECT_NE(index.find(Cp949("<a class='con_link' href='목차.html'>"), statistics), std::string::npos)
       << "after the statistics";
 
   const auto status = backup.view.CallsOf("SetStatusText");
@@ -81,7 +81,7 @@ TEST(BackupRun, RetriesAListPageThatArrivedEmptyOrBusy) {
     EXPECT_EQ(backup.job.m_runEnd, RunEnd::Completed);
     EXPECT_EQ(Count(backup.view.CallsOf("SetStatusText"), "2페이지 백업중...(페이지 분석)"), 2);
     EXPECT_NE(backup.Read("P2.html").find("<a href=\"P3.html\">"), std::string::npos);
-    EXPECT_EQ(backup.Read("P4.html"), "<script>location.href='P1.html';</script>");
+    EXPECT_EQ(backup.Read("P4.html"), "<script>location.href='index.html';</script>");
   }
 }
 
@@ -173,6 +173,36 @@ TEST(BackupRun, ASecondRunStartsAfreshInItsNewFolder) {
   std::ifstream in(second.native() / "블로그백업" / "블로그.hhc", std::ios::binary);
   const std::string secondContents{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(secondContents, firstContents) << "the same posts, none carried over from the first run";
+}
+
+// A file that did not arrive is in the log; a later run into the same archive that fetches it leaves no
+// line of it, and one that misses another file names that file alone.
+TEST(BackupRun, ARerunNamesInTheErrorLogOnlyWhatIsStillMissing) {
+  SimBackup backup({.listPages = 2, .postsPerPage = 2});
+  const auto pages = backup.sim.Pages("blogger");
+  const std::string firstImage = pages.at(0).at(0).imageUrls.at(0);
+  // Media on disk are never fetched again, while every run fetches the relay lists afresh.
+  const sim::PostModel& last = pages.at(1).back();
+  const std::string lastRelays =
+      "PostRelayList.plm?blogId=blogger&fno=" + std::to_string(last.listNumber) + "&logNo=" + last.logNo;
+  const std::string errorLog = "에러정보.txt";
+
+  backup.sim.AddFault({.urlPart = firstImage, .kind = sim::FaultKind::Status404, .times = 1});
+  ASSERT_EQ(backup.Run(), StartResult::Started);
+  ASSERT_EQ(backup.job.m_runEnd, RunEnd::FilesMissing);
+  ASSERT_NE(backup.Read(errorLog).find(firstImage), std::string::npos);
+
+  backup.sim.AddFault({.urlPart = lastRelays, .kind = sim::FaultKind::Status404, .times = 1});
+  ASSERT_EQ(backup.Run(), StartResult::Started);
+  EXPECT_EQ(backup.job.m_runEnd, RunEnd::FilesMissing);
+  const std::string log = backup.Read(errorLog);
+  EXPECT_EQ(log.find(firstImage), std::string::npos) << log;
+  EXPECT_NE(log.find(lastRelays), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+
+  ASSERT_EQ(backup.Run(), StartResult::Started);
+  EXPECT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+  EXPECT_FALSE(std::filesystem::exists(backup.archive() / errorLog));
 }
 
 }  // namespace

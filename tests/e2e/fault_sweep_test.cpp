@@ -146,11 +146,12 @@ TEST_F(FaultSweep, EachFaultIsSurvivedWithItsResultAndNothingHalfWritten) {
       EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
       if (name == errorLog) continue;
       ASSERT_TRUE(clean.count(name)) << "stray: " << name;
-      // The search index of 목차.html holds the address of a picture that is missing in place of the picture.
-      const bool searchIndexOfAMissingPicture = c.target == Target::MediaFile && name == "contents_index.js";
+      // The search index of 목차.html holds the address of a picture that is missing in place of the picture,
+      // and the words of the comments that a lost list no longer holds.
+      const bool searchIndexOfWhatIsMissing = name == "contents_index.js";
       const bool mayDiffer =
-          c.outcome != Outcome::Same && (name == hit || searchIndexOfAMissingPicture ||
-                                         (c.outcome == Outcome::Lost && name == "index.html"));
+          c.outcome != Outcome::Same &&
+          (name == hit || searchIndexOfWhatIsMissing || (c.outcome == Outcome::Lost && name == "index.html"));
       EXPECT_TRUE(mayDiffer || test::SameFileOfTheArchive(name, bytes, clean.at(name)))
           << "changed: " << name;
     }

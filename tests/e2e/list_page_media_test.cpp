@@ -50,6 +50,7 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
 
   const auto pages = simulator.Pages("quelm");
   int comments = 0;
+  size_t afterASpace = 0;
   for (const sim::PostModel& post : pages.at(0)) {
     std::string lists;
     for (int kind : {1, 2}) {
@@ -60,13 +61,17 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
       lists += test::ReadAll(NativePath(path));
     }
     EXPECT_EQ(lists.find(AVICON_PREFIX), std::string::npos) << post.logNo;
-    for (const std::string& url : post.emoticonUrls) EXPECT_EQ(lists.find(url), std::string::npos) << url;
-    for (const std::string& url : post.looseEmoticonUrls)
-      EXPECT_NE(lists.find(url), std::string::npos) << url;
+    EXPECT_EQ(lists.find(EMOTICON_PREFIX), std::string::npos) << post.logNo;
     for (const std::string& url : post.aviconUrls)
       EXPECT_TRUE(FileExists(TargetOf(job.m_strBackupDir, LocalMediaName(url, MediaKind::Avicon)).path))
           << url;
-    comments += static_cast<int>(post.aviconUrls.size() + post.emoticonUrls.size());
+    for (const auto* emoticons : {&post.emoticonUrls, &post.looseEmoticonUrls})
+      for (const std::string& url : *emoticons)
+        EXPECT_TRUE(FileExists(TargetOf(job.m_strBackupDir, LocalMediaName(url, MediaKind::Emoticon)).path))
+            << url;
+    afterASpace += post.looseEmoticonUrls.size();
+    // One avicon heads each comment and relay.
+    comments += static_cast<int>(post.aviconUrls.size());
 
     for (const std::string& url : post.imageUrls) {
       EXPECT_EQ(Find(page, url), -1) << url;
@@ -79,6 +84,7 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
           << url;
     }
   }
+  EXPECT_GT(afterASpace, 0u) << "the page shows emoticons that stand after a space, not a tab";
   EXPECT_EQ(run.vars.nCommentCount, comments);
   EXPECT_FALSE(run.writeFailed);
 }

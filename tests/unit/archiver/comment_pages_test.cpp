@@ -73,7 +73,8 @@ TEST(CommentPageFile, IsNamedAsTheListPageScriptAsksAndStaysInTheCommentFolder) 
 }
 
 TEST(RewriteCommentPage, AppliesItsStepsInOrder) {
-  const Text sheet = Text("<link rel='stylesheet' href=../paper.css type='text/css'>") + kPageCharset;
+  const Text sheet = Text("<link rel='stylesheet' href=../paper.css type='text/css'>") + kPageCharset +
+                     "<style>form {display:none}</style>";
   const Text paging = Cp949("<!--############## 페이징 처리 끝 ##############-->");
   const struct {
     const char* why;
@@ -203,7 +204,7 @@ TEST_P(CommentPagesGolden, SavedPagesAndHiddenLinksMatchStoredBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, CommentPagesGolden,
-                         testing::Values(GoldenCase{"comments_and_relays", 2, 4},
+                         testing::Values(GoldenCase{"comments_and_relays", 2, 3},
                                          GoldenCase{"unavailable_list", 1, 0},
                                          // Hanja and two names: too little Hangul for a browser to guess
                                          // the code page, the one case where the declaration decides.
@@ -228,7 +229,7 @@ TEST(SaveCommentPages, ShowsItsStatusBeforeEverySearchAndHandlesARepeatedLinkAga
       "http://blog.plimo.kr/PostCommentMain.plm?blogId=quelm&fno=3&logNo=223&skinId=&skinType=";
   const std::vector<std::string> targets = session.Targets();
   EXPECT_EQ(std::count(targets.begin(), targets.end(), list), 2);
-  EXPECT_EQ(session.run.vars.nCommentCount, 2) << "the icons are counted each time";
+  EXPECT_EQ(session.run.vars.nCommentCount, 1) << "a list the page links twice holds its comment once";
   const Text hidden = "<a href='comment/R13223.html'></a>";
   EXPECT_EQ(page, post + link + link + hidden + hidden);
 }

@@ -62,7 +62,9 @@ TEST_F(IndexPage, HeaderAsksForTheHomePageAndLinksItsTitleToTheFirstPage) {
   Text index = ReadBytes(IndexPath());
   const Text firstLine =
       "<LINK REL=\"StyleSheet\" HREF=\"paper.css\" type=\"text/css\"><meta http-equiv=\"Content-Language\" "
-      "content=\"ko\"><meta http-equiv=\"Content-Type\" content=\"text/html; charset=euc-kr\">\r\n";
+      "content=\"ko\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><style>a:link, "
+      "a:visited {color:#0033CC; text-decoration:underline} table {max-width:100%}</style><meta "
+      "http-equiv=\"Content-Type\" content=\"text/html; charset=euc-kr\">\r\n";
   ASSERT_TRUE(index.starts_with(firstLine));
   EXPECT_TRUE(index.ends_with(Cp949(" 나의 블로그 ") + "</a></td></tr></table></center>\r\n</div>"));
   // The header block as it stands before the line ends are widened: 319 bytes, from the first line to
@@ -119,7 +121,7 @@ TEST_F(IndexPage, FinalStatusShowsTheArchiveAsAPathOfThisSystemWithoutDoubledSep
   EXPECT_EQ(job.m_strStatus, *Utf8ToCp949(shown));
 }
 
-TEST_F(IndexPage, PageAfterTheLastLeadsBackToTheFirst) {
+TEST_F(IndexPage, PageAfterTheLastLeadsToTheEntryPage) {
   const struct {
     int32_t endPage;
     const char* file;
@@ -127,7 +129,7 @@ TEST_F(IndexPage, PageAfterTheLastLeadsBackToTheFirst) {
   for (const auto& c : cases) {
     run.vars.nListPage = c.endPage;
     FinishArchive(run);
-    EXPECT_EQ(ReadBytes(folder.program() + "\\" + c.file), "<script>location.href='P1.html';</script>")
+    EXPECT_EQ(ReadBytes(folder.program() + "\\" + c.file), "<script>location.href='index.html';</script>")
         << c.file;
   }
 }
