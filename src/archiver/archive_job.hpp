@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "net/blog_posts.hpp"
+#include "blog/blog_posts.hpp"
 #include "net/internet_session.hpp"
 #include "net/run_settings.hpp"
 #include "text/text.hpp"

@@ -7,7 +7,7 @@
 
 #include "archiver/archive_job.hpp"
 #include "archiver/run_view.hpp"
-#include "net/blog_posts.hpp"
+#include "blog/blog_posts.hpp"
 #include "text/text.hpp"
 
 namespace plimo {

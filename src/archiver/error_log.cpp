@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "blog/archive_layout.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "text/characters.hpp"
@@ -48,7 +49,7 @@ void LogMissingFile(const Text& backupDir, const Text& url, const Text& localPat
   if (backupDir.empty()) return;
   const Text line = LoggedUrl(url) + Cp949("파일을 다운로드하지 못했습니다. ") + DisplayPath(localPath) +
                     Cp949("으로 링크되었습니다.") + "\r\n";
-  WriteTextFile(backupDir + "\\" + Cp949("에러정보.txt"), line, WriteMode::Append);
+  WriteTextFile(ArchivePath(backupDir, kErrorLogName), line, WriteMode::Append);
 }
 
 }  // namespace plimo

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archiver/comment_script.hpp"
+#include "blog/archive_layout.hpp"
 #include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/page_charset.hpp"
@@ -10,10 +11,7 @@
 namespace plimo {
 namespace {
 
-constexpr const char* kStyleSheetLink = "<LINK REL=\"StyleSheet\" HREF=\"paper.css\" type=\"text/css\">";
-
-// The layout images that list pages show; bg_dot01.gif is downloaded too but only comment pages use it.
-constexpr const char* kPageLayoutImages[] = {"bg_dot.gif", "ico_disk.gif", "ico_n.gif", "btn_addmypaper.gif"};
+constexpr const char* kStyleSheetLink = "<LINK REL=\"StyleSheet\" HREF=\"%s\" type=\"text/css\">";
 
 // Page 1 links back to itself; the last page links forward to the page written after the last one.
 Text NavigationTable(int n) {
@@ -43,7 +41,7 @@ Text ComposeListPage(const Text& text, int n) {
   // The page's load handlers would call into the service; renamed, they never run.
   Replace(posts, "onload", "onload_block");
   const Text table = NavigationTable(n);
-  const Text head = CommentScript() + kStyleSheetLink + kPageCharset + table;
+  const Text head = CommentScript() + FormatText(kStyleSheetLink, kStyleSheetName) + kPageCharset + table;
   Text composed;
   composed.reserve(head.size() + posts.size() + table.size());
   composed.append(head).append(posts).append(table);
@@ -62,8 +60,9 @@ std::unique_ptr<PendingFile> OpenPageFile(RunView& view, const Text& path) {
 bool FinishListPage(Text& text, const Text& pageTitles, PendingFile& file) {
   // popview opens the post on the service; the renamed attribute leaves the click inert.
   Replace(text, "onclick=popview", "noclick=popview");
-  for (const char* name : kPageLayoutImages)
-    Replace(text, LAYOUT_IMAGE_PREFIX + Text(name), "images/" + Text(name));
+  for (const LayoutImage& image : kLayoutImages)
+    if (image.onListPages)
+      Replace(text, LAYOUT_IMAGE_PREFIX + Text(image.name), Text(kImagesFolderName) + "/" + image.name);
   // The page's own comment function steps aside, so its links reach the script in front.
   Replace(text, "sublayer(ch,no,logNo)", "sublayer_replace(ch,no,logNo)");
   text.insert(0, "<TITLE>" + pageTitles + "</TITLE>");

@@ -2,6 +2,7 @@
 
 #include "archiver/relink.hpp"
 #include "archiver/safe_file_name.hpp"
+#include "blog/archive_layout.hpp"
 #include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
@@ -62,11 +63,12 @@ void DownloadAndRelink(BackupRun& run, MediaList& list, Text& text, LinkForm for
 
 void LocaliseLayoutImages(BackupRun& run) {
   run.view.SetStatusText(Cp949("기본 레이아웃 전송중.."));
-  for (const char* name : {"bg_dot.gif", "bg_dot01.gif", "ico_disk.gif", "ico_n.gif", "btn_addmypaper.gif"}) {
-    const Text url = Text(LAYOUT_IMAGE_PREFIX) + name;
+  for (const LayoutImage& image : kLayoutImages) {
+    const Text url = Text(LAYOUT_IMAGE_PREFIX) + image.name;
+    const Text localName = Text(kImagesFolderName) + "\\" + image.name;
     // A post image may clean to the same name, and must not take the layout's.
-    run.mediaUrlOfName.try_emplace(CaseFolded(Text("images\\") + name), url);
-    if (DownloadFile(run.job, run.view, url, run.job.m_strBackupDir + "\\images\\" + name, Pause::Skip) !=
+    run.mediaUrlOfName.try_emplace(CaseFolded(localName), url);
+    if (DownloadFile(run.job, run.view, url, run.job.m_strBackupDir + "\\" + localName, Pause::Skip) !=
         kDownloadOk)
       ++run.filesMissing;
   }

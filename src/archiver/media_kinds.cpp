@@ -1,5 +1,6 @@
 #include "archiver/media_kinds.hpp"
 
+#include "blog/archive_layout.hpp"
 #include "net/service.hpp"
 
 namespace plimo {
@@ -8,10 +9,10 @@ const MediaKindRow& RowOf(MediaKind kind) {
   // clang-format off
   static const MediaKindRow rows[] = {
       // prefix          delimiters  folder    '/' becomes  domain gone  tab before  scanned in
-      {BLOGFILES_PREFIX, "\"'>",     "images", "",          true,        false,      ScannedText::ListPage},
-      {MFILES_PREFIX,    "\"'",      "files",  "",          true,        false,      ScannedText::ListPage},
-      {AVICON_PREFIX,    "\"'",      "avicon", "_",         true,        false,      ScannedText::CommentPage},
-      {EMOTICON_PREFIX,  "\"'",      "avicon", "",          false,       true,       ScannedText::CommentPage},
+      {BLOGFILES_PREFIX, "\"'>",     kImagesFolderName, "",          true,        false,      ScannedText::ListPage},
+      {MFILES_PREFIX,    "\"'",      kFilesFolderName,  "",          true,        false,      ScannedText::ListPage},
+      {AVICON_PREFIX,    "\"'",      kAviconFolderName, "_",         true,        false,      ScannedText::CommentPage},
+      {EMOTICON_PREFIX,  "\"'",      kAviconFolderName, "",          false,       true,       ScannedText::CommentPage},
   };
   // clang-format on
   return rows[static_cast<int>(kind)];

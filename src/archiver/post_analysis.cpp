@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "net/post_date.hpp"
-#include "net/service.hpp"
+#include "blog/page_markers.hpp"
+#include "blog/post_date.hpp"
 #include "platform/codepage.hpp"
 
 namespace plimo {

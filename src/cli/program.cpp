@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "blog/archive_layout.hpp"
 #include "cli/console.hpp"
 #include "cli/korean_usage.hpp"
 #include "cli/password.hpp"
@@ -239,7 +240,7 @@ int RunProgram(std::vector<std::string> arguments) {
     AwaitRun(job, worker);
     const plimo::RunEnd end = job.m_runEnd.load();
     status = ExitStatusOf(end);
-    const std::filesystem::path book = plimo::NativePath(job.m_strBackupDir) / PathFromUtf8("블로그.epub");
+    const std::filesystem::path book = plimo::NativePath(job.m_strBackupDir) / PathFromUtf8(plimo::kBookName);
     if ((end == plimo::RunEnd::Completed || end == plimo::RunEnd::FilesMissing) && !quiet &&
         std::filesystem::is_regular_file(book))
       view.PrintLine("전자책 (EPUB): " + Utf8Of(book));

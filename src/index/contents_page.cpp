@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "blog/archive_layout.hpp"
 #include "index/code_points.hpp"
 #include "index/html_document.hpp"
 #include "index/streamed_text_file.hpp"
@@ -15,11 +16,11 @@ namespace {
 
 constexpr const char* kPageHead =
     "<html>\n<head>\n%s\n<title>목차 - %s</title>\n"
-    "<LINK REL=\"StyleSheet\" HREF=\"paper.css\" type=\"text/css\">\n"
+    "<LINK REL=\"StyleSheet\" HREF=\"%s\" type=\"text/css\">\n"
     "<style>body { margin: 2em; } h1 { font-size: 16px; } h2 { font-size: 13px; margin-top: 1.5em; }"
     " li { line-height: 180%%; } #search { width: 20em; }</style>\n"
-    "<script src=\"contents_index.js\"></script>\n</head>\n<body>\n<h1>%s</h1>\n"
-    "<p><a href=\"index.html\">블로그 스토리</a></p>\n"
+    "<script src=\"%s\"></script>\n</head>\n<body>\n<h1>%s</h1>\n"
+    "<p><a href=\"%s\">블로그 스토리</a></p>\n"
     "<p><input type=\"search\" id=\"search\" placeholder=\"제목과 본문에서 찾을 낱말\"> <span "
     "id=\"count\"></span></p>\n";
 
@@ -95,17 +96,18 @@ void WriteCategoryLists(const CollectedPosts& posts, StreamedTextFile& page) {
 
 bool WriteContentsPage(const Text& backupDir, const Text& blogTitle, const CollectedPosts& posts) {
   const std::unique_ptr<StreamedTextFile> page =
-      StreamedTextFile::Create(backupDir + "\\" + Cp949("목차.html"));
+      StreamedTextFile::Create(ArchivePath(backupDir, kContentsPageName));
   if (!page) return false;
   const Text title = PageText(PlainTextOf(blogTitle));
-  page->Write(Format(Cp949(kPageHead), Text(kPageCharset), title, title));
+  page->Write(Format(Cp949(kPageHead), Text(kPageCharset), title, Text(kStyleSheetName),
+                     Text(kSearchIndexName), title, Text(kIndexPageName)));
   WriteCategoryLists(posts, *page);
   page->Write(Cp949(kPageTail));
   return page->Commit();
 }
 
 bool AppendContentsLink(const Text& backupDir) {
-  return WriteTextFile(backupDir + "\\index.html", Cp949(kContentsLink), WriteMode::Append);
+  return WriteTextFile(ArchivePath(backupDir, kIndexPageName), Cp949(kContentsLink), WriteMode::Append);
 }
 
 }  // namespace plimo

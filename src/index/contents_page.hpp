@@ -2,7 +2,7 @@
 // a search over the posts' titles and bodies that works from the folder alone.
 #pragma once
 
-#include "net/blog_posts.hpp"
+#include "blog/blog_posts.hpp"
 #include "text/text.hpp"
 
 namespace plimo {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <utility>
 
-#include "net/post_date.hpp"
+#include "blog/post_date.hpp"
 #include "platform/codepage.hpp"
 
 namespace plimo {

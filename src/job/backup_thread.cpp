@@ -9,6 +9,7 @@
 #include "archiver/list_page.hpp"
 #include "archiver/media.hpp"
 #include "archiver/post_analysis.hpp"
+#include "blog/archive_layout.hpp"
 #include "index/blog_book.hpp"
 #include "index/contents_page.hpp"
 #include "index/help_project.hpp"
@@ -169,8 +170,7 @@ std::variant<PageOutcome, RunEnd> BackupListPage(DrivenRun& run, CrawlTrack& tra
     LocaliseLayoutImages(run.steps);
     WriteIndexHeader(run.steps);
   }
-  std::unique_ptr<PendingFile> file =
-      OpenPageFile(run.view, run.job.m_strBackupDir + Format("\\P%d.html", n));
+  std::unique_ptr<PendingFile> file = OpenPageFile(run.view, ListPagePath(run.job.m_strBackupDir, n));
   if (!file) return RunEnd::WriteFailed;
   run.view.ReportProgress({RunStep::CommentPages, n, run.steps.vars.nPostsFound});
   SaveCommentPages(run.steps, text, n);
@@ -236,7 +236,7 @@ RunEnd FinishRun(DrivenRun& run) {
   // An archive with a file missing is not offered as complete.
   if (!run.steps.writeFailed &&
       run.view.AskYesNo(Cp949("백업이 완료되었습니다. 백업된 내용을 보시겠습니까?")))
-    OpenInBrowser(NativePath(job.m_strBackupDir + "\\index.html").string());
+    OpenInBrowser(NativePath(ArchivePath(job.m_strBackupDir, kIndexPageName)).string());
   if (run.steps.writeFailed) return RunEnd::WriteFailed;
   return run.steps.filesMissing > 0 || book.postsLeftOut > 0 ? RunEnd::FilesMissing : RunEnd::Completed;
 }
@@ -246,7 +246,7 @@ RunEnd FinishRun(DrivenRun& run) {
 void RemoveFoldersOfNoArchive(const BackupJob& job) {
   const auto& created = job.m_arrCreatedFolders;
   if (std::find(created.begin(), created.end(), job.m_strBackupDir) != created.end())
-    RemoveFile(job.m_strBackupDir + "\\paper.css");
+    RemoveFile(ArchivePath(job.m_strBackupDir, kStyleSheetName));
   RemoveFoldersLeftEmpty(created);
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "blog/archive_layout.hpp"
 #include "index/index_page.hpp"
 #include "net/fetch_page.hpp"
 #include "net/service.hpp"
@@ -32,8 +33,8 @@ void WriteIndexHeader(BackupRun& run) {
 }
 
 Text MissingFilesSentence(int count) {
-  return Format(Cp949("파일 %d개를 저장하지 못했습니다. 에러정보.txt에서 목록을 확인한 뒤 다시 백업하세요."),
-                count);
+  return Format(Cp949("파일 %d개를 저장하지 못했습니다. %s에서 목록을 확인한 뒤 다시 백업하세요."), count,
+                Cp949(kErrorLogName));
 }
 
 void FinishArchive(BackupRun& run) {

@@ -2,8 +2,9 @@
 
 #include <set>
 
-#include "job/backup_thread.hpp"
+#include "blog/archive_layout.hpp"
 #include "index/style_sheet.hpp"
+#include "job/backup_thread.hpp"
 #include "net/fetch_page.hpp"
 #include "net/service.hpp"
 #include "platform/codepage.hpp"
@@ -28,8 +29,6 @@ bool CreateArchiveFolder(BackupJob& job, const Text& folder) {
   return true;
 }
 
-constexpr const char* kArchiveSubfolders[] = {"\\images", "\\files", "\\comment", "\\avicon"};
-
 // A message that names every planted entry of a large archive would run off the screen.
 constexpr size_t kPlantedEntriesNamed = 20;
 
@@ -53,10 +52,12 @@ Text PlantedEntries(const Text& backupDir) {
     for (const Text& path : LinksAndSpecialFilesIn(folder)) add(path);
   };
   if (check(backupDir, EntryKind::Folder)) {
-    for (const Text& file : {Text("\\index.html"), Cp949("\\에러정보.txt")})
-      check(backupDir + file, EntryKind::RegularFile);
-    for (const char* subfolder : kArchiveSubfolders)
-      if (check(backupDir + subfolder, EntryKind::Folder)) addLinksAndSpecialFiles(backupDir + subfolder);
+    for (const char* file : {kIndexPageName, kErrorLogName})
+      check(ArchivePath(backupDir, file), EntryKind::RegularFile);
+    for (const char* name : kArchiveSubfolderNames) {
+      const Text subfolder = ArchivePath(backupDir, name);
+      if (check(subfolder, EntryKind::Folder)) addLinksAndSpecialFiles(subfolder);
+    }
     addLinksAndSpecialFiles(backupDir);
   }
 
@@ -76,9 +77,10 @@ bool CreateArchiveFolders(BackupJob& job) {
   job.m_arrCreatedFolders.clear();
   bool created = CreateArchiveFolder(job, backupDir);
   RemoveAbandonedPendingFiles(backupDir);
-  for (const char* subfolder : kArchiveSubfolders) {
-    created = CreateArchiveFolder(job, backupDir + subfolder) && created;
-    RemoveAbandonedPendingFiles(backupDir + subfolder);
+  for (const char* name : kArchiveSubfolderNames) {
+    const Text subfolder = ArchivePath(backupDir, name);
+    created = CreateArchiveFolder(job, subfolder) && created;
+    RemoveAbandonedPendingFiles(subfolder);
   }
   return created;
 }
@@ -121,7 +123,7 @@ StartResult OnStartBackup(BackupJob& job, JobView& view, std::thread& worker) {
         Cp949("선택한 폴더의 이름에 이 프로그램이 쓸 수 없는 문자가 있습니다. 다른 폴더를 선택하세요."));
     return StartResult::FolderRefused;
   }
-  job.m_strBackupDir = *chosen + Cp949("\\블로그백업");
+  job.m_strBackupDir = ArchivePath(*chosen, kArchiveFolderName);
   if (const Text planted = PlantedEntries(job.m_strBackupDir); !planted.empty()) {
     view.ShowMessage(
         Cp949("백업 폴더에 다른 곳을 가리키는 링크나 일반 파일이 아닌 항목이 있어 백업하지 않습니다. "

@@ -1,4 +1,4 @@
-#include "net/blog_posts.hpp"
+#include "blog/blog_posts.hpp"
 
 namespace plimo {
 
