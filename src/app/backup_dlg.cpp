@@ -106,10 +106,9 @@ CBackupDlg::CBackupDlg(BackupDlgOptions options)
 
 CBackupDlg::~CBackupDlg() {
   // The window's calls are no longer carried, so no thread waits on a box that will never show;
-  // a run still going stops at its next check.
+  // a run still going stops at its next check, and m_run waits for it as it goes.
   bridge_.Close();
-  m_job.m_bStopRequested = 1;
-  if (m_worker.joinable()) m_worker.join();
+  m_run.RequestStop();
   if (updateCheck_.joinable()) updateCheck_.join();
 }
 
@@ -145,7 +144,7 @@ void CBackupDlg::CreateControls() {
   m_pStatusEdit->setReadOnly(true);
   m_pStatusEdit->setCursorPosition(0);
   MakeTransparent(*m_pStatusEdit);
-  ShowStatus(ToQString(m_job.m_strStatus));
+  ShowStatus(QString::fromUtf8(kIdleStatusText));
 
   m_btnMinimize = CreateHoverButton(this, kMinimizeButton);
   m_btnMinimize->setObjectName("minimizeButton");
@@ -206,7 +205,7 @@ void CBackupDlg::StartTimers() {
 
 void CBackupDlg::StartUpdateCheck() {
   updateCheck_ = std::thread([this] {
-    if (const std::optional<Text> link = options_.checkForUpdate(m_job.m_inet)) {
+    if (const std::optional<Text> link = options_.checkForUpdate(m_session)) {
       if (AskYesNo(Cp949("이 프로그램의 새 버전이 검색되었습니다. 지금 확인하시겠습니까?")))
         options_.openInBrowser(Cp949ToUtf8Lossy(*link));
     }
@@ -215,7 +214,7 @@ void CBackupDlg::StartUpdateCheck() {
 }
 
 bool CBackupDlg::RunUnderWay() const {
-  return runUnderWay_ || m_job.m_bRunning == 1;
+  return runUnderWay_ || m_run.UnderWay();
 }
 
 bool CBackupDlg::AskToStop() {
@@ -225,7 +224,7 @@ bool CBackupDlg::AskToStop() {
 void CBackupDlg::StopRun() {
   // The run stops after the page it is writing; if it cannot get there in time, the timer ends
   // the process, even while the run is blocked in a fetch.
-  m_job.m_bStopRequested = 1;
+  m_run.RequestStop();
   hide();
   endProcessTimer_->start();
 }
@@ -244,10 +243,9 @@ void CBackupDlg::CloseOrStop() {
 }
 
 void CBackupDlg::UpdateData() {
-  m_job.m_strBlogId = ToText(m_editBlogId->text());
-  m_job.m_strStatus = ToText(m_pStatusEdit->text());
-  m_job.m_strPassword = ToText(m_editPassword->text());
-  m_job.m_nOverseas = m_checkOverseas->isChecked() ? 1 : 0;
+  m_request.blogId = ToText(m_editBlogId->text());
+  m_request.password = ToText(m_editPassword->text());
+  m_request.overseas = m_checkOverseas->isChecked();
 }
 
 void CBackupDlg::OnStartBackup() {
@@ -256,7 +254,7 @@ void CBackupDlg::OnStartBackup() {
     return;
   }
   UpdateData();
-  if (plimo::OnStartBackup(m_job, *this, m_worker) == StartResult::Started) runUnderWay_ = true;
+  if (plimo::OnStartBackup(m_request, m_session, *this, m_run) == StartResult::Started) runUnderWay_ = true;
 }
 
 // A text wider than the line loses its middle, never a part of a character: the start says what

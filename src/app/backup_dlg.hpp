@@ -20,8 +20,10 @@
 
 #include "app/hover_button.hpp"
 #include "app/ui_thread_bridge.hpp"
-#include "job/backup_job.hpp"
+#include "job/backup_request.hpp"
 #include "job/job_view.hpp"
+#include "job/running_backup.hpp"
+#include "net/internet_session.hpp"
 #include "net/update_check.hpp"
 #include "platform/browser.hpp"
 
@@ -45,7 +47,8 @@ class CBackupDlg : public QDialog, public JobView {
   // Stops a run that may still be going and waits for the window's threads.
   ~CBackupDlg() override;
 
-  BackupJob& Job() { return m_job; }
+  BackupRequest& Request() { return m_request; }
+  const RunningBackup& Run() const { return m_run; }
   // The start-up check may still be waiting for its host when the window closes.
   bool UpdateCheckRunning() const;
 
@@ -104,14 +107,15 @@ class CBackupDlg : public QDialog, public JobView {
   void StopRun();
   void CloseOrStop();
   void ShowStatus(const QString& text);
-  // Copies the controls into the job's input.
+  // Copies the controls into the request.
   void UpdateData();
   void OnStartBackup();
   void OnDevBlog();
   void ShowAbout();
 
   BackupDlgOptions options_;
-  BackupJob m_job;
+  BackupRequest m_request;
+  InternetSession m_session;
   UiThreadBridge bridge_;
 
   QPixmap m_hBmpActive;
@@ -141,7 +145,7 @@ class CBackupDlg : public QDialog, public JobView {
   // Kept on the window's thread, where the run is started and its end arrives.
   bool runUnderWay_ = false;
 
-  std::thread m_worker;
+  RunningBackup m_run;
   std::thread updateCheck_;
   std::atomic<bool> updateCheckDone_{false};
 };

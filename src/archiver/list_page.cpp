@@ -57,7 +57,7 @@ std::unique_ptr<PendingFile> OpenPageFile(RunView& view, const Text& path) {
   }
 }
 
-bool FinishListPage(Text& text, const Text& pageTitles, PendingFile& file) {
+bool WriteListPage(Text& text, const Text& pageTitles, PendingFile& file) {
   // popview opens the post on the service; the renamed attribute leaves the click inert.
   Replace(text, "onclick=popview", "noclick=popview");
   for (const LayoutImage& image : kLayoutImages)

@@ -18,6 +18,6 @@ std::unique_ptr<PendingFile> OpenPageFile(RunView& view, const Text& path);
 
 // The last replacements, the title in front, then the text written (CR LF rule) and the file
 // put in place. False when the write failed.
-bool FinishListPage(Text& text, const Text& pageTitles, PendingFile& file);
+bool WriteListPage(Text& text, const Text& pageTitles, PendingFile& file);
 
 }  // namespace plimo

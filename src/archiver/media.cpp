@@ -48,10 +48,9 @@ void DownloadAndRelink(BackupRun& run, MediaList& list, Text& text, LinkForm for
   links.reserve(list.urls.size());
   for (size_t i = 0; i < list.urls.size(); ++i) {
     const MediaTarget target =
-        TargetOf(run.job.m_strBackupDir, DistinctLocalName(run, list.urls[i], list.localNames[i]));
+        TargetOf(run.archiveFolder, DistinctLocalName(run, list.urls[i], list.localNames[i]));
     // A file from an earlier page, comment page or run is kept as it is.
-    if (!FileExists(target.path) &&
-        DownloadFile(run.job, run.view, list.urls[i], target.path, pause) != kDownloadOk)
+    if (!FileExists(target.path) && DownloadFile(run, list.urls[i], target.path, pause) != kDownloadOk)
       ++run.filesMissing;
     // The page links to the local copy whether or not it arrived; the error log says which did not.
     links.push_back(PageLink(target.link, form));
@@ -68,8 +67,7 @@ void LocaliseLayoutImages(BackupRun& run) {
     const Text localName = Text(kImagesFolderName) + "\\" + image.name;
     // A post image may clean to the same name, and must not take the layout's.
     run.mediaUrlOfName.try_emplace(CaseFolded(localName), url);
-    if (DownloadFile(run.job, run.view, url, run.job.m_strBackupDir + "\\" + localName, Pause::Skip) !=
-        kDownloadOk)
+    if (DownloadFile(run, url, run.archiveFolder + "\\" + localName, Pause::Skip) != kDownloadOk)
       ++run.filesMissing;
   }
 }

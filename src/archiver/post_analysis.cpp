@@ -29,11 +29,12 @@ void ReportPostFound(RunView& view, const RunVariables& vars) {
   view.SetCaptionText(Format(Cp949("%d%% 완료"), percent));
 }
 
-void AddCategoryIfNew(CollectedPosts& job, const Text& key, const Text& name) {
-  if (std::find(job.m_arrCategoryKey.begin(), job.m_arrCategoryKey.end(), key) != job.m_arrCategoryKey.end())
+void AddCategoryIfNew(CollectedPosts& posts, const Text& key, const Text& name) {
+  if (std::find(posts.m_arrCategoryKey.begin(), posts.m_arrCategoryKey.end(), key) !=
+      posts.m_arrCategoryKey.end())
     return;
-  job.m_arrCategoryName.push_back(name);
-  job.m_arrCategoryKey.push_back(key);
+  posts.m_arrCategoryName.push_back(name);
+  posts.m_arrCategoryKey.push_back(key);
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ void AddCategoryIfNew(CollectedPosts& job, const Text& key, const Text& name) {
 Text AnalyseListPage(BackupRun& run, const Text& text, int n) {
   run.view.SetStatusText(Format(Cp949("%d페이지 분석중...(avicon)"), n));
   // The link carries the blog ID as the page writes it; another letter case misses every post.
-  const Text categoryKeyStart = Format(kCategoryKeyStart, run.job.m_strBlogId);
+  const Text categoryKeyStart = Format(kCategoryKeyStart, run.blogId);
   Text pageTitles;
   int position = 0;
   for (int anchor = 1;; ++anchor) {
@@ -70,14 +71,14 @@ Text AnalyseListPage(BackupRun& run, const Text& text, int n) {
     // An unclosed name has no end to trust: the post keeps its entry under an empty name.
     const Text name = nameEnd < 0 ? Text() : Mid(text, nameFrom, nameEnd - nameFrom);
 
-    AddCategoryIfNew(run.job, key, name);
+    AddCategoryIfNew(run.posts, key, name);
     auto entry = std::make_unique<PostEntry>();
     entry->pszCategory = name;
     entry->pszTitle = title;
     entry->nPage = n;
     entry->nAnchor = anchor;
     entry->nCategoryKey = ReadNumber(key);
-    run.job.m_arrPosts.push_back(std::move(entry));
+    run.posts.m_arrPosts.push_back(std::move(entry));
 
     if (nameEnd < 0) break;
     position = nameEnd;

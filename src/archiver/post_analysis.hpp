@@ -6,7 +6,7 @@
 
 namespace plimo {
 
-// Appends the page's posts and new categories to the job, moves the overall progress, and
+// Appends the page's posts and new categories to the run's, moves the overall progress, and
 // returns the page's titles, each followed by "/".
 Text AnalyseListPage(BackupRun& run, const Text& text, int n);
 

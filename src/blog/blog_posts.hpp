@@ -22,9 +22,6 @@ struct CollectedPosts {
   std::vector<Text> m_arrCategoryName;
   std::vector<Text> m_arrCategoryKey;
   std::vector<std::unique_ptr<PostEntry>> m_arrPosts;
-
-  // Empty between runs.
-  void EmptyCollectedArrays();
 };
 
 // The run variables that the page steps hand to each other and that the index's statistics are

@@ -21,13 +21,12 @@ Text CompletedStatus(const Text& backupDir, int filesMissing) {
 
 }  // namespace
 
-void WriteIndexHeader(BackupRun& run) {
-  const ArchiveJob& job = run.job;
-  const std::optional<Text> title = FindBlogTitle(
-      FetchPage(job.m_inet, HomePageUrl(job.m_strBlogId), job.m_settings, nullptr, &job.m_bStopRequested));
+void StartIndexPage(BackupRun& run) {
+  const std::optional<Text> title =
+      FindBlogTitle(FetchPage(run.session, HomePageUrl(run.blogId), run.settings, nullptr, &run.stop.Flag()));
   // The service could not give its home page this time: the head of an earlier run stands in.
-  const bool written = title ? WriteIndexHead(job.m_strBackupDir, *title)
-                             : KeepEarlierIndexHead(job.m_strBackupDir, run.vars.strBlogTitle);
+  const bool written = title ? WriteIndexHead(run.archiveFolder, *title)
+                             : KeepEarlierIndexHead(run.archiveFolder, run.vars.strBlogTitle);
   if (title) run.vars.strBlogTitle = *title;
   if (!written) run.writeFailed = true;
 }
@@ -37,12 +36,10 @@ Text MissingFilesSentence(int count) {
                 Cp949(kErrorLogName));
 }
 
-void FinishArchive(BackupRun& run) {
-  ArchiveJob& job = run.job;
-  job.m_strStatus = CompletedStatus(job.m_strBackupDir, run.filesMissing);
-  run.view.SetStatusText(job.m_strStatus);
-  if (!WritePageAfterLast(job.m_strBackupDir, run.vars.nListPage)) run.writeFailed = true;
-  if (!AppendStatistics(job.m_strBackupDir, run.vars)) run.writeFailed = true;
+void CloseIndexPage(BackupRun& run) {
+  run.view.SetStatusText(CompletedStatus(run.archiveFolder, run.filesMissing));
+  if (!WritePageAfterLast(run.archiveFolder, run.vars.nListPage)) run.writeFailed = true;
+  if (!AppendStatistics(run.archiveFolder, run.vars)) run.writeFailed = true;
 }
 
 }  // namespace plimo

@@ -38,10 +38,9 @@ void ResizeKeepingPlace(HWND control, int width, int height) {
 
 CBackupDlg::~CBackupDlg() {
   // The window's calls are no longer carried, so no thread waits on a box that will never show;
-  // a run still going stops at its next check.
+  // a run still going stops at its next check, and m_run waits for it as it goes.
   m_bridge.Close();
-  m_job.m_bStopRequested = 1;
-  if (m_worker.joinable()) m_worker.join();
+  m_run.RequestStop();
   if (m_updateCheck.joinable()) m_updateCheck.join();
   if (m_hIcon) DestroyIcon(m_hIcon);
   if (m_hSmallIcon) DestroyIcon(m_hSmallIcon);
@@ -133,7 +132,7 @@ INT_PTR CBackupDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CBackupDlg::OnInitDialog() {
   m_bridge.Attach(m_hWnd);
-  ShowStatus(WideOf(m_job.m_strStatus));
+  ShowStatus(WideOf(Cp949(kIdleStatusText)));
 
   SetWindowLongPtrW(m_hWnd, GWL_STYLE, GetWindowLongPtrW(m_hWnd, GWL_STYLE) | WS_SYSMENU);
   if (const std::wstring about = ResourceString(resource::kAboutMenuText); !about.empty()) {
@@ -195,7 +194,7 @@ void CBackupDlg::LoadButtonStrips(Activation activation) {
 
 void CBackupDlg::StartUpdateCheck() {
   m_updateCheck = std::thread([this] {
-    if (const std::optional<Text> link = CheckForUpdate(m_job.m_inet)) {
+    if (const std::optional<Text> link = CheckForUpdate(m_session)) {
       if (AskYesNo(Cp949("이 프로그램의 새 버전이 검색되었습니다. 지금 확인하시겠습니까?")))
         OpenInBrowser(Cp949ToUtf8Lossy(*link));
     }
@@ -276,7 +275,7 @@ void CBackupDlg::OnLeftButtonDown(LPARAM position) {
 }
 
 bool CBackupDlg::RunUnderWay() const {
-  return m_bRunUnderWay || m_job.m_bRunning == 1;
+  return m_bRunUnderWay || m_run.UnderWay();
 }
 
 bool CBackupDlg::AskToStop() {
@@ -286,7 +285,7 @@ bool CBackupDlg::AskToStop() {
 void CBackupDlg::StopRun() {
   // The run stops after the page it is writing; if it cannot get there in time, the timer ends
   // the process, even while the run is blocked in a fetch.
-  m_job.m_bStopRequested = 1;
+  m_run.RequestStop();
   ShowWindow(m_hWnd, SW_HIDE);
   SetTimer(m_hWnd, kEndProcessTimer, kStopBoundMs, nullptr);
 }
@@ -306,10 +305,9 @@ void CBackupDlg::CloseOrStop() {
 }
 
 void CBackupDlg::UpdateData() {
-  m_job.m_strBlogId = TextOfControl(Item(control::kBlogId));
-  m_job.m_strStatus = TextOfControl(Item(control::kStatusLine));
-  m_job.m_strPassword = TextOfControl(Item(control::kPassword));
-  m_job.m_nOverseas = IsDlgButtonChecked(m_hWnd, control::kOverseas) == BST_CHECKED ? 1 : 0;
+  m_request.blogId = TextOfControl(Item(control::kBlogId));
+  m_request.password = TextOfControl(Item(control::kPassword));
+  m_request.overseas = IsDlgButtonChecked(m_hWnd, control::kOverseas) == BST_CHECKED;
 }
 
 void CBackupDlg::OnStartBackup() {
@@ -318,7 +316,7 @@ void CBackupDlg::OnStartBackup() {
     return;
   }
   UpdateData();
-  if (plimo::OnStartBackup(m_job, *this, m_worker) == StartResult::Started) m_bRunUnderWay = true;
+  if (plimo::OnStartBackup(m_request, m_session, *this, m_run) == StartResult::Started) m_bRunUnderWay = true;
 }
 
 // A text wider than the line loses its middle, never a part of a character: the start says what

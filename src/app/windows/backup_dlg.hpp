@@ -13,8 +13,10 @@
 #include "app/windows/hover_button.hpp"
 #include "app/windows/window_skin.hpp"
 #include "app/windows/window_thread_bridge.hpp"
-#include "job/backup_job.hpp"
+#include "job/backup_request.hpp"
 #include "job/job_view.hpp"
+#include "job/running_backup.hpp"
+#include "net/internet_session.hpp"
 
 namespace plimo {
 
@@ -101,7 +103,8 @@ class CBackupDlg : public JobView {
   HICON m_hIcon = nullptr;
   HICON m_hSmallIcon = nullptr;
   WindowSkin m_skin;
-  BackupJob m_job;
+  BackupRequest m_request;
+  InternetSession m_session;
   WindowThreadBridge m_bridge;
 
   CHoverButton m_btnStartBackup;
@@ -113,7 +116,7 @@ class CBackupDlg : public JobView {
   // Kept on the window's thread, where the run is started and its end arrives.
   bool m_bRunUnderWay = false;
 
-  std::thread m_worker;
+  RunningBackup m_run;
   std::thread m_updateCheck;
   std::atomic<bool> m_updateCheckDone{false};
 };

@@ -30,7 +30,7 @@ std::string FinishedFileBytes(Text page, const Text& titles, int n) {
   std::unique_ptr<PendingFile> file = OpenPageFile(view, path);
   EXPECT_TRUE(file);
   if (!file) return {};
-  EXPECT_TRUE(FinishListPage(page, titles, *file));
+  EXPECT_TRUE(WriteListPage(page, titles, *file));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.native()), {}), 1)
       << "no temporary left";
   return ReadAll(NativePath(path));
@@ -114,7 +114,7 @@ TEST(ComposeListPage, KeepsThePostsBetweenTheMarkersAndBlocksLoadHandlers) {
   }
 }
 
-TEST(FinishListPage, PutsTheTitleInFrontAndWritesTheReplacementsWithCrlf) {
+TEST(WriteListPage, PutsTheTitleInFrontAndWritesTheReplacementsWithCrlf) {
   const Text layout = "http://img.plimo.kr/imgs/";
   const Text page = "<a onclick=popview(1)>\n<img src=\"" + layout + "bg_dot.gif\"><img src=\"" + layout +
                     "bg_dot01.gif\">\r\n<img src=\"" + layout + "ico_disk.gif\">" + layout + "ico_n.gif " +
@@ -130,7 +130,7 @@ TEST(FinishListPage, PutsTheTitleInFrontAndWritesTheReplacementsWithCrlf) {
       << "the script is left as it is";
 }
 
-TEST(FinishListPage, ReplacesAnEarlierPageWhole) {
+TEST(WriteListPage, ReplacesAnEarlierPageWhole) {
   test::TempFolder folder;
   const Text path = folder.program() + "\\P1.html";
   std::ofstream(NativePath(path), std::ios::binary) << std::string(5000, 'x');
@@ -138,7 +138,7 @@ TEST(FinishListPage, ReplacesAnEarlierPageWhole) {
   std::unique_ptr<PendingFile> file = OpenPageFile(view, path);
   ASSERT_TRUE(file);
   Text page = "new";
-  ASSERT_TRUE(FinishListPage(page, "T/", *file));
+  ASSERT_TRUE(WriteListPage(page, "T/", *file));
   EXPECT_EQ(ReadAll(NativePath(path)), "<TITLE>T/</TITLE>new");
 }
 

@@ -1,10 +1,9 @@
-#include "job/backup_thread.hpp"
+#include "job/run_backup.hpp"
 
 #include <algorithm>
 #include <optional>
 #include <variant>
 
-#include "archiver/backup_run.hpp"
 #include "archiver/comment_pages.hpp"
 #include "archiver/list_page.hpp"
 #include "archiver/media.hpp"
@@ -38,12 +37,12 @@ constexpr int kAnnouncedPagesFactor = 2;
 constexpr int kPagesPastAnnounced = 10;
 constexpr int kMostListPages = 30000;
 
-// The run as the driver holds it: the whole record and the front end, beside what the page steps
-// share.
+// The run as the driver holds it: the front end, what the page steps share, and the last reply to a
+// list page it gave up on.
 struct DrivenRun {
-  BackupJob& job;
   JobView& view;
   BackupRun& steps;
+  FetchReply listPageFailure{};
 };
 
 Text NotFoundMessage() {
@@ -55,11 +54,11 @@ Text NotFoundMessage() {
 
 // The blog main page gives the post count; page 1 tells an unregistered blog.
 std::optional<RunEnd> CheckBlog(DrivenRun& run) {
-  BackupJob& job = run.job;
+  const BackupRun& steps = run.steps;
   const Text mainPage =
-      FetchPage(job.m_inet, BlogMainUrl(job.m_strBlogId), job.m_settings, nullptr, &job.m_bStopRequested);
+      FetchPage(steps.session, BlogMainUrl(steps.blogId), steps.settings, nullptr, &steps.stop.Flag());
   // A fetch cut by a stop says nothing about the blog.
-  if (job.m_bStopRequested) return RunEnd::Stopped;
+  if (steps.stop.Requested()) return RunEnd::Stopped;
   const Text countMarker = kPostCountMarker;
   const int marker = Find(mainPage, countMarker);
   if (marker < 0) {
@@ -71,8 +70,8 @@ std::optional<RunEnd> CheckBlog(DrivenRun& run) {
   if (close >= 0) run.steps.vars.nPostTotal = ReadNumber(Mid(mainPage, countStart, close - countStart));
 
   const Text firstPage =
-      FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, 1), job.m_settings, nullptr, &job.m_bStopRequested);
-  if (job.m_bStopRequested) return RunEnd::Stopped;
+      FetchPage(steps.session, ListPageUrl(steps.blogId, 1), steps.settings, nullptr, &steps.stop.Flag());
+  if (steps.stop.Requested()) return RunEnd::Stopped;
   if (Find(firstPage, UnregisteredBlogMarker()) >= 0) {
     run.view.ShowMessage(Cp949("등록되지 않은 블로그입니다."));
     return RunEnd::NotRegistered;
@@ -88,26 +87,26 @@ struct ListPageFetch {
 // An empty reply, a busy or error status, or a page too short to be one is asked for again after
 // a pause that doubles each time (or what the service's Retry-After asks), a bounded number of
 // times, and never past a stop request.
-ListPageFetch FetchListPage(DrivenRun& run, int n) {
-  BackupJob& job = run.job;
-  const RunSettings& settings = job.m_settings;
+ListPageFetch FetchListPage(DrivenRun& run, int page) {
+  const BackupRun& steps = run.steps;
+  const RunSettings& settings = steps.settings;
   const Text endMarker = EndOfListMarker();
   RunSettings::Duration pause = settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
-    run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), n));
-    run.view.ReportProgress({RunStep::ListPage, n, run.steps.vars.nPostsFound});
+    run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), page));
+    run.view.ReportProgress({RunStep::ListPage, page, steps.vars.nPostsFound});
     run.view.ShowFileProgress(false);
     FetchReply reply;
     // No stop flag: the page being fetched is the current page, which a stop lets finish; its
     // deadline bounds the wait.
-    Text page = FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, n), settings, &reply);
+    Text text = FetchPage(steps.session, ListPageUrl(steps.blogId, page), settings, &reply);
     const bool busy = reply.status == 429 || reply.status >= 500;
     const bool usable =
-        !page.empty() && !busy && (page.size() >= kShortestListPage || Find(page, endMarker) >= 0);
-    if (usable) return {std::move(page)};
+        !text.empty() && !busy && (text.size() >= kShortestListPage || Find(text, endMarker) >= 0);
+    if (usable) return {std::move(text)};
     if (attempt >= settings.listPageTries ||
         (reply.failure == FetchFailure::TooLarge && attempt >= kTooLargeListPageTries)) {
-      job.m_listPageFailure = reply;
+      run.listPageFailure = reply;
       return {};
     }
 
@@ -116,12 +115,12 @@ ListPageFetch FetchListPage(DrivenRun& run, int n) {
       wait = std::max<RunSettings::Duration>(
           wait, std::min<RunSettings::Duration>(std::chrono::seconds(reply.retryAfterSeconds),
                                                 std::chrono::minutes(5)));
-    if (!job.PauseUnlessStopped(wait)) return {std::nullopt, RunEnd::Stopped};
+    if (!steps.stop.Pause(wait)) return {std::nullopt, RunEnd::Stopped};
     pause = std::min(pause * 2, settings.longestRetryPause);
   }
 }
 
-enum class PageOutcome { Saved, EndOfList, CutShort };
+enum class ListEnd { EndOfList, CutShort };
 
 // What the pages so far tell about the next: the posts of the last page and the most posts a page
 // has held.
@@ -138,60 +137,80 @@ int LastPageToFetch(const RunVariables& vars, const CrawlTrack& track) {
       std::min<int64_t>(kMostListPages, announcedPages * kAnnouncedPagesFactor + kPagesPastAnnounced));
 }
 
-// One pass of the page loop: page n fetched, converted with its comments and media, and written.
-std::variant<PageOutcome, RunEnd> BackupListPage(DrivenRun& run, CrawlTrack& track, int n) {
-  if (n > LastPageToFetch(run.steps.vars, track)) {
-    run.steps.listCutShort = Format(
-        Cp949("목록이 블로그가 알린 글 수보다 훨씬 길게 이어져 %d페이지 앞에서 백업을 마쳤습니다."), n);
-    return PageOutcome::CutShort;
-  }
-  ListPageFetch fetched = FetchListPage(run, n);
-  if (!fetched.page) return fetched.failure;
-  Text& page = *fetched.page;
-  if (Find(page, EndOfListMarker()) >= 0) return PageOutcome::EndOfList;
+// A list page fetched and composed, holding posts that the page before did not show; or why the
+// crawl goes no further.
+using ReadPage = std::variant<Text, ListEnd, RunEnd>;
 
-  Text text = ComposeListPage(page, n);
-  Text().swap(page);
+ReadPage ReadListPage(DrivenRun& run, CrawlTrack& track, int page) {
+  BackupRun& steps = run.steps;
+  steps.vars.nListPage = page;
+  if (page > LastPageToFetch(steps.vars, track)) {
+    steps.listCutShort = Format(
+        Cp949("목록이 블로그가 알린 글 수보다 훨씬 길게 이어져 %d페이지 앞에서 백업을 마쳤습니다."), page);
+    return ListEnd::CutShort;
+  }
+  ListPageFetch fetched = FetchListPage(run, page);
+  if (!fetched.page) return fetched.failure;
+  if (Find(*fetched.page, EndOfListMarker()) >= 0) return ListEnd::EndOfList;
+
+  Text text = ComposeListPage(*fetched.page, page);
+  Text().swap(*fetched.page);
   PagePosts posts = PostsOfPage(text);
   if (posts.count == 0) {
-    run.steps.listCutShort =
-        Format(Cp949("%d페이지에 글도 목록의 끝도 없어 그 앞에서 백업을 마쳤습니다."), n);
-    return PageOutcome::CutShort;
+    steps.listCutShort = Format(Cp949("%d페이지에 글도 목록의 끝도 없어 그 앞에서 백업을 마쳤습니다."), page);
+    return ListEnd::CutShort;
   }
   if (posts.titlesAndDates == track.previousPosts) {
-    run.steps.listCutShort =
-        Format(Cp949("%d페이지가 앞 페이지와 같은 글을 다시 보여 주어 그 앞에서 백업을 마쳤습니다."), n);
-    return PageOutcome::CutShort;
+    steps.listCutShort =
+        Format(Cp949("%d페이지가 앞 페이지와 같은 글을 다시 보여 주어 그 앞에서 백업을 마쳤습니다."), page);
+    return ListEnd::CutShort;
   }
   track.previousPosts = std::move(posts.titlesAndDates);
   track.mostPostsOnAPage = std::max(track.mostPostsOnAPage, posts.count);
+  return text;
+}
 
-  if (n == 1) {
-    LocaliseLayoutImages(run.steps);
-    WriteIndexHeader(run.steps);
-  }
-  std::unique_ptr<PendingFile> file = OpenPageFile(run.view, ListPagePath(run.job.m_strBackupDir, n));
+// The page converted with its comments and media, and written. Empty when it was, or its
+// file could not be opened.
+std::optional<RunEnd> SaveListPage(DrivenRun& run, Text& text, int page) {
+  BackupRun& steps = run.steps;
+  std::unique_ptr<PendingFile> file = OpenPageFile(run.view, ListPagePath(steps.archiveFolder, page));
   if (!file) return RunEnd::WriteFailed;
-  run.view.ReportProgress({RunStep::CommentPages, n, run.steps.vars.nPostsFound});
-  SaveCommentPages(run.steps, text, n);
-  run.view.ReportProgress({RunStep::PageFiles, n, run.steps.vars.nPostsFound});
-  LocalisePageFiles(run.steps, text, n);
-  const Text pageTitles = AnalyseListPage(run.steps, text, n);
-  CollectPostDates(run.steps.vars, text);
-  if (!FinishListPage(text, pageTitles, *file)) run.steps.writeFailed = true;
-  return PageOutcome::Saved;
+  run.view.ReportProgress({RunStep::CommentPages, page, steps.vars.nPostsFound});
+  SaveCommentPages(steps, text, page);
+  run.view.ReportProgress({RunStep::PageFiles, page, steps.vars.nPostsFound});
+  LocalisePageFiles(steps, text, page);
+  const Text pageTitles = AnalyseListPage(steps, text, page);
+  CollectPostDates(steps.vars, text);
+  if (!WriteListPage(text, pageTitles, *file)) steps.writeFailed = true;
+  return std::nullopt;
+}
+
+// Once the first list page shows that the blog has posts, the archive gets what every page of it
+// shows: the layout images, and the head of the index page with the blog's title.
+void StartArchive(BackupRun& steps) {
+  LocaliseLayoutImages(steps);
+  StartIndexPage(steps);
+}
+
+// Why the crawl goes no further: nothing at the end of the list, where the archive is finished.
+std::optional<RunEnd> EndOfCrawl(const ReadPage& read) {
+  if (const RunEnd* end = std::get_if<RunEnd>(&read)) return *end;
+  return std::nullopt;
 }
 
 // The page loop: pages 1, 2, ... until the service shows its end-of-list page, or the pages show
 // that it never will. Empty when the archive is to be finished; otherwise how the run ended early.
 std::optional<RunEnd> CrawlListPages(DrivenRun& run) {
-  run.steps.vars.strBlogTitle.clear();
   CrawlTrack track;
-  for (run.steps.vars.nListPage = 1;; ++run.steps.vars.nListPage) {
-    const auto outcome = BackupListPage(run, track, run.steps.vars.nListPage);
-    if (const RunEnd* end = std::get_if<RunEnd>(&outcome)) return *end;
-    if (std::get<PageOutcome>(outcome) != PageOutcome::Saved) return std::nullopt;
-    if (run.job.m_bStopRequested) return RunEnd::Stopped;
+  ReadPage read = ReadListPage(run, track, 1);
+  if (!std::holds_alternative<Text>(read)) return EndOfCrawl(read);
+  StartArchive(run.steps);
+  for (int page = 1;; ++page) {
+    if (const std::optional<RunEnd> end = SaveListPage(run, std::get<Text>(read), page)) return end;
+    if (run.steps.stop.Requested()) return RunEnd::Stopped;
+    read = ReadListPage(run, track, page + 1);
+    if (!std::holds_alternative<Text>(read)) return EndOfCrawl(read);
   }
 }
 
@@ -207,72 +226,68 @@ Text PostsLeftOutSentence(const BlogBookResult& book) {
                 named);
 }
 
-RunEnd FinishRun(DrivenRun& run) {
-  BackupJob& job = run.job;
-  if (!WriteHelpProject(job.m_strBackupDir, job, run.steps.vars.strBlogTitle)) run.steps.writeFailed = true;
+// The files that close the archive, then what the person learns of the end.
+RunEnd CompleteArchive(DrivenRun& run) {
+  BackupRun& steps = run.steps;
+  const Text& archive = steps.archiveFolder;
+  if (!WriteHelpProject(archive, steps.posts, steps.vars.strBlogTitle)) steps.writeFailed = true;
   const BlogBookResult book =
-      WriteBlogBook({job.m_strBackupDir, job.m_strBlogId, run.steps.vars.strBlogTitle, run.steps.vars, job,
-                     std::chrono::system_clock::now(), run.steps.vars.nListPage - 1});
-  if (!book.written) run.steps.writeFailed = true;
-  job.EmptyCollectedArrays();
-  FinishArchive(run.steps);
-  if (!AppendContentsLink(job.m_strBackupDir)) run.steps.writeFailed = true;
-  run.view.ReportProgress({RunStep::Finished, run.steps.vars.nListPage, run.steps.vars.nPostsFound});
+      WriteBlogBook({archive, steps.blogId, steps.vars.strBlogTitle, steps.vars, steps.posts,
+                     std::chrono::system_clock::now(), steps.vars.nListPage - 1});
+  if (!book.written) steps.writeFailed = true;
+  CloseIndexPage(steps);
+  if (!AppendContentsLink(archive)) steps.writeFailed = true;
+  run.view.ReportProgress({RunStep::Finished, steps.vars.nListPage, steps.vars.nPostsFound});
   run.view.SetOverallPercent(100);
   run.view.SetCaptionText(Format("%d%%", 100));
-  if (run.steps.writeFailed)
+  if (steps.writeFailed)
     run.view.ShowMessage(
         Cp949("일부 파일을 저장하지 못했습니다. 디스크 공간과 쓰기 권한을 확인한 뒤 다시 백업하세요."));
-  if (run.steps.filesMissing > 0) run.view.ShowMessage(MissingFilesSentence(run.steps.filesMissing));
+  if (steps.filesMissing > 0) run.view.ShowMessage(MissingFilesSentence(steps.filesMissing));
   if (book.postsLeftOut > 0) run.view.ShowMessage(PostsLeftOutSentence(book));
-  if (!run.steps.listCutShort.empty()) {
-    run.view.ShowMessage(run.steps.listCutShort);
-    return run.steps.writeFailed ? RunEnd::WriteFailed : RunEnd::ListCutShort;
+  if (!steps.listCutShort.empty()) {
+    run.view.ShowMessage(steps.listCutShort);
+    return steps.writeFailed ? RunEnd::WriteFailed : RunEnd::ListCutShort;
   }
-  if (run.steps.vars.nListPage < 2) {
+  if (steps.vars.nListPage < 2) {
     run.view.ShowMessage(Cp949("블로그는 있으나, 아직 사용되지 않은 블로그입니다."));
-    return run.steps.writeFailed ? RunEnd::WriteFailed : RunEnd::Unused;
+    return steps.writeFailed ? RunEnd::WriteFailed : RunEnd::Unused;
   }
   // An archive with a file missing is not offered as complete.
-  if (!run.steps.writeFailed &&
-      run.view.AskYesNo(Cp949("백업이 완료되었습니다. 백업된 내용을 보시겠습니까?")))
-    OpenInBrowser(NativePath(ArchivePath(job.m_strBackupDir, kIndexPageName)).string());
-  if (run.steps.writeFailed) return RunEnd::WriteFailed;
-  return run.steps.filesMissing > 0 || book.postsLeftOut > 0 ? RunEnd::FilesMissing : RunEnd::Completed;
+  if (!steps.writeFailed && run.view.AskYesNo(Cp949("백업이 완료되었습니다. 백업된 내용을 보시겠습니까?")))
+    OpenInBrowser(NativePath(ArchivePath(archive, kIndexPageName)).string());
+  if (steps.writeFailed) return RunEnd::WriteFailed;
+  return steps.filesMissing > 0 || book.postsLeftOut > 0 ? RunEnd::FilesMissing : RunEnd::Completed;
 }
 
 // A blog that is not there leaves no archive behind: the stylesheet is the only file the command
 // wrote, and only into a folder it made itself.
-void RemoveFoldersOfNoArchive(const BackupJob& job) {
-  const auto& created = job.m_arrCreatedFolders;
-  if (std::find(created.begin(), created.end(), job.m_strBackupDir) != created.end())
-    RemoveFile(ArchivePath(job.m_strBackupDir, kStyleSheetName));
-  RemoveFoldersLeftEmpty(created);
+void RemoveFoldersOfNoArchive(const BackupRequest& request) {
+  const std::vector<Text>& made = request.madeFolders;
+  if (std::find(made.begin(), made.end(), request.archiveFolder) != made.end())
+    RemoveFile(ArchivePath(request.archiveFolder, kStyleSheetName));
+  RemoveFoldersLeftEmpty(made);
 }
 
 }  // namespace
 
-void BackupThreadProc(BackupJob& job, JobView& view) {
-  job.m_bRunning = 1;
-  BackupRun steps{job, view, {}};
-  DrivenRun run{job, view, steps};
+RunOutcome RunBackup(const BackupRequest& request, InternetSession& session, JobView& view,
+                     std::stop_token stop) {
+  const RunStop runStop(std::move(stop));
+  BackupRun steps{request.blogId, request.archiveFolder, session, request.bounds, runStop, view};
+  DrivenRun run{view, steps};
   std::optional<RunEnd> early = CheckBlog(run);
   if (!early) early = CrawlListPages(run);
   if (early == RunEnd::PagesUnavailable)
     view.ShowMessage(Cp949("블로그 데이터를 읽어오지 못했습니다. 주소를 확인해주세요."));
+  if (early == RunEnd::NotFound || early == RunEnd::NotRegistered) RemoveFoldersOfNoArchive(request);
 
-  if (early == RunEnd::NotFound || early == RunEnd::NotRegistered) RemoveFoldersOfNoArchive(job);
-
-  const RunEnd end = early ? *early : FinishRun(run);
-  job.EmptyCollectedArrays();
-  job.m_runEnd = end;
-  if (end == RunEnd::Stopped) {
-    job.m_bRunning = 0;
-    view.RequestClose();
-    return;
-  }
-  view.EnableBackupButton(true);
-  job.m_bRunning = 0;
+  const RunEnd end = early ? *early : CompleteArchive(run);
+  return {end,
+          run.listPageFailure,
+          request.archiveFolder,
+          steps.filesMissing,
+          {std::move(steps.posts), steps.vars}};
 }
 
 }  // namespace plimo
