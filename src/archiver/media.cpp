@@ -75,15 +75,15 @@ void LocaliseLayoutImages(BackupRun& run) {
 void LocalisePageFiles(BackupRun& run, Text& text, int n) {
   run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(첨부파일 다운로드)"), n));
   MediaList list;
-  CollectMediaUrls(text, MediaKind::PostImage, list, run.vars.nCommentCount);
-  CollectMediaUrls(text, MediaKind::Attachment, list, run.vars.nCommentCount);
+  CollectMediaUrls(text, MediaKind::PostImage, list, run.vars.commentCount);
+  CollectMediaUrls(text, MediaKind::Attachment, list, run.vars.commentCount);
   DownloadAndRelink(run, list, text, LinkForm::FromRoot, Pause::AfterDownload);
 }
 
 void LocaliseCommentIcons(BackupRun& run, Text& comment, int n) {
   MediaList list;
-  CollectMediaUrls(comment, MediaKind::Avicon, list, run.vars.nCommentCount);
-  CollectMediaUrls(comment, MediaKind::Emoticon, list, run.vars.nCommentCount);
+  CollectMediaUrls(comment, MediaKind::Avicon, list, run.vars.commentCount);
+  CollectMediaUrls(comment, MediaKind::Emoticon, list, run.vars.commentCount);
   run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(avicon)"), n));
   DownloadAndRelink(run, list, comment, LinkForm::FromCommentFolder, Pause::Skip);
 }

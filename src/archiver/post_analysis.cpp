@@ -18,23 +18,22 @@ int Length(const Text& marker) {
 
 // Without a post count there is no share to show, so the bar stays put and the caption counts.
 void ReportPostFound(RunView& view, const RunVariables& vars) {
-  if (vars.nPostTotal <= 0) {
+  if (vars.postTotal <= 0) {
     view.SetOverallPercent(0);
-    view.SetCaptionText(Format(Cp949("%d개 포스트 확인"), vars.nPostsFound));
+    view.SetCaptionText(Format(Cp949("%d개 포스트 확인"), vars.postsFound));
     return;
   }
-  const double share = static_cast<double>(vars.nPostsFound) / vars.nPostTotal * 100;
+  const double share = static_cast<double>(vars.postsFound) / vars.postTotal * 100;
   const int percent = static_cast<int>(std::min(share, static_cast<double>(INT_MAX)));
   view.SetOverallPercent(percent);
   view.SetCaptionText(Format(Cp949("%d%% 완료"), percent));
 }
 
 void AddCategoryIfNew(CollectedPosts& posts, const Text& key, const Text& name) {
-  if (std::find(posts.m_arrCategoryKey.begin(), posts.m_arrCategoryKey.end(), key) !=
-      posts.m_arrCategoryKey.end())
+  if (std::find(posts.categoryKeys.begin(), posts.categoryKeys.end(), key) != posts.categoryKeys.end())
     return;
-  posts.m_arrCategoryName.push_back(name);
-  posts.m_arrCategoryKey.push_back(key);
+  posts.categoryNames.push_back(name);
+  posts.categoryKeys.push_back(key);
 }
 
 }  // namespace
@@ -48,7 +47,7 @@ Text AnalyseListPage(BackupRun& run, const Text& text, int n) {
   for (int anchor = 1;; ++anchor) {
     const int titleStart = Find(text, kTitleStart, position);
     if (titleStart < 0) break;
-    ++run.vars.nPostsFound;
+    ++run.vars.postsFound;
     ReportPostFound(run.view, run.vars);
 
     const int titleFrom = titleStart + Length(kTitleStart);
@@ -73,12 +72,12 @@ Text AnalyseListPage(BackupRun& run, const Text& text, int n) {
 
     AddCategoryIfNew(run.posts, key, name);
     auto entry = std::make_unique<PostEntry>();
-    entry->pszCategory = name;
-    entry->pszTitle = title;
-    entry->nPage = n;
-    entry->nAnchor = anchor;
-    entry->nCategoryKey = ReadNumber(key);
-    run.posts.m_arrPosts.push_back(std::move(entry));
+    entry->category = name;
+    entry->title = title;
+    entry->page = n;
+    entry->anchor = anchor;
+    entry->categoryKey = ReadNumber(key);
+    run.posts.entries.push_back(std::move(entry));
 
     if (nameEnd < 0) break;
     position = nameEnd;
@@ -95,10 +94,10 @@ void CollectPostDates(RunVariables& vars, const Text& text) {
     const Text date = Mid(text, dateStart + Length(kDateStart), kDateLength);
     const std::optional<PostDate> value = ReadPostDate(date);
     if (!value) continue;
-    const std::optional<PostDate> newest = ReadPostDate(vars.strNewestDate);
-    if (!newest || *value > *newest) vars.strNewestDate = date;
-    const std::optional<PostDate> oldest = ReadPostDate(vars.strOldestDate);
-    if (!oldest || *value < *oldest) vars.strOldestDate = date;
+    const std::optional<PostDate> newest = ReadPostDate(vars.newestDate);
+    if (!newest || *value > *newest) vars.newestDate = date;
+    const std::optional<PostDate> oldest = ReadPostDate(vars.oldestDate);
+    if (!oldest || *value < *oldest) vars.oldestDate = date;
   }
 }
 

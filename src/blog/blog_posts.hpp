@@ -11,29 +11,29 @@
 namespace plimo {
 
 struct PostEntry {
-  Text pszCategory;
-  Text pszTitle;
-  int32_t nPage = 0;
-  int32_t nAnchor = 0;
-  int32_t nCategoryKey = 0;
+  Text category;
+  Text title;
+  int32_t page = 0;
+  int32_t anchor = 0;
+  int32_t categoryKey = 0;
 };
 
 struct CollectedPosts {
-  std::vector<Text> m_arrCategoryName;
-  std::vector<Text> m_arrCategoryKey;
-  std::vector<std::unique_ptr<PostEntry>> m_arrPosts;
+  std::vector<Text> categoryNames;
+  std::vector<Text> categoryKeys;
+  std::vector<std::unique_ptr<PostEntry>> entries;
 };
 
 // The run variables that the page steps hand to each other and that the index's statistics are
 // made of.
 struct RunVariables {
-  int32_t nListPage = 0;
-  int32_t nPostTotal = 0;
-  int32_t nPostsFound = 0;
-  int32_t nCommentCount = 0;
-  Text strBlogTitle;
-  Text strNewestDate;
-  Text strOldestDate;
+  int32_t listPage = 0;      // the list page the run has reached
+  int32_t postTotal = 0;     // as the blog's main page announced it; 0 when it could not be read
+  int32_t postsFound = 0;    // on the list pages so far
+  int32_t commentCount = 0;  // for the statistics: the icons met on the comment pages so far
+  Text blogTitle;            // as the home page wrote it
+  Text newestDate;           // "yyyy-mm-dd hh:mm", as the pages write a post's date
+  Text oldestDate;
 };
 
 }  // namespace plimo

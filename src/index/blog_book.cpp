@@ -82,7 +82,7 @@ bool AddNavigation(EpubContainer& book, const std::vector<ContentsEntry>& byPage
 }
 
 void CountPostsLeftOut(const CollectedPosts& posts, WrittenChapters& written, BlogBookResult& result) {
-  for (const auto& post : posts.m_arrPosts) written.heldPosts.insert({post->nPage, post->nAnchor});
+  for (const auto& post : posts.entries) written.heldPosts.insert({post->page, post->anchor});
   for (const auto& [page, anchor] : written.heldPosts) {
     if (written.writtenPosts.count({page, anchor}) != 0) continue;
     ++result.postsLeftOut;

@@ -78,16 +78,16 @@ Text PageText(const std::string& utf8) {
 }
 
 void WriteCategoryLists(const CollectedPosts& posts, StreamedTextFile& page) {
-  const size_t categoryCount = std::min(posts.m_arrCategoryName.size(), posts.m_arrCategoryKey.size());
+  const size_t categoryCount = std::min(posts.categoryNames.size(), posts.categoryKeys.size());
   for (size_t category = 0; category < categoryCount; ++category) {
-    page.Write("<div class=\"category\">\n<h2>" + PageText(PlainTextOf(posts.m_arrCategoryName[category])) +
+    page.Write("<div class=\"category\">\n<h2>" + PageText(PlainTextOf(posts.categoryNames[category])) +
                "</h2>\n<ul>\n");
-    const int key = ReadNumber(posts.m_arrCategoryKey[category]);
-    for (const auto& post : posts.m_arrPosts)
-      if (post->nCategoryKey == key)
-        page.Write(FormatText("<li data-post=\"%d-%d\"><a href=\"P%d.html\">", post->nPage, post->nAnchor,
-                              post->nPage) +
-                   PageText(PlainTextOf(post->pszTitle)) + "</a></li>\n");
+    const int key = ReadNumber(posts.categoryKeys[category]);
+    for (const auto& post : posts.entries)
+      if (post->categoryKey == key)
+        page.Write(FormatText("<li data-post=\"%d-%d\"><a href=\"P%d.html\">", post->page, post->anchor,
+                              post->page) +
+                   PageText(PlainTextOf(post->title)) + "</a></li>\n");
     page.Write("</ul>\n</div>\n");
   }
 }

@@ -53,13 +53,13 @@ Text AttributeValue(const Text& name) {
 void WriteContents(const CollectedPosts& posts, StreamedTextFile& contents) {
   contents.Write(Cp949(kContentsHead));
   contents.Write(Format(Cp949(kRootEntry), Text(kIndexPageName)));
-  const size_t categoryCount = std::min(posts.m_arrCategoryName.size(), posts.m_arrCategoryKey.size());
+  const size_t categoryCount = std::min(posts.categoryNames.size(), posts.categoryKeys.size());
   for (size_t category = 0; category < categoryCount; ++category) {
-    contents.Write(Format(kCategoryOpening, AttributeValue(posts.m_arrCategoryName[category])));
-    const int key = ReadNumber(posts.m_arrCategoryKey[category]);
-    for (const auto& post : posts.m_arrPosts)
-      if (post->nCategoryKey == key)
-        contents.Write(Format(kPostEntry, AttributeValue(post->pszTitle), post->nPage, post->nAnchor));
+    contents.Write(Format(kCategoryOpening, AttributeValue(posts.categoryNames[category])));
+    const int key = ReadNumber(posts.categoryKeys[category]);
+    for (const auto& post : posts.entries)
+      if (post->categoryKey == key)
+        contents.Write(Format(kPostEntry, AttributeValue(post->title), post->page, post->anchor));
     contents.Write(kCategoryClosing);
   }
   contents.Write(kContentsTail);

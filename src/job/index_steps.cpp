@@ -26,8 +26,8 @@ void StartIndexPage(BackupRun& run) {
       FindBlogTitle(FetchPage(run.session, HomePageUrl(run.blogId), run.settings, nullptr, &run.stop.Flag()));
   // The service could not give its home page this time: the head of an earlier run stands in.
   const bool written = title ? WriteIndexHead(run.archiveFolder, *title)
-                             : KeepEarlierIndexHead(run.archiveFolder, run.vars.strBlogTitle);
-  if (title) run.vars.strBlogTitle = *title;
+                             : KeepEarlierIndexHead(run.archiveFolder, run.vars.blogTitle);
+  if (title) run.vars.blogTitle = *title;
   if (!written) run.writeFailed = true;
 }
 
@@ -38,7 +38,7 @@ Text MissingFilesSentence(int count) {
 
 void CloseIndexPage(BackupRun& run) {
   run.view.SetStatusText(CompletedStatus(run.archiveFolder, run.filesMissing));
-  if (!WritePageAfterLast(run.archiveFolder, run.vars.nListPage)) run.writeFailed = true;
+  if (!WritePageAfterLast(run.archiveFolder, run.vars.listPage)) run.writeFailed = true;
   if (!AppendStatistics(run.archiveFolder, run.vars)) run.writeFailed = true;
 }
 

@@ -67,7 +67,7 @@ std::optional<RunEnd> CheckBlog(DrivenRun& run) {
   }
   const int countStart = marker + static_cast<int>(countMarker.size());
   const int close = Find(mainPage, ")", countStart);
-  if (close >= 0) run.steps.vars.nPostTotal = ReadNumber(Mid(mainPage, countStart, close - countStart));
+  if (close >= 0) run.steps.vars.postTotal = ReadNumber(Mid(mainPage, countStart, close - countStart));
 
   const Text firstPage =
       FetchPage(steps.session, ListPageUrl(steps.blogId, 1), steps.settings, nullptr, &steps.stop.Flag());
@@ -94,7 +94,7 @@ ListPageFetch FetchListPage(DrivenRun& run, int page) {
   RunSettings::Duration pause = settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
     run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), page));
-    run.view.ReportProgress({RunStep::ListPage, page, steps.vars.nPostsFound});
+    run.view.ReportProgress({RunStep::ListPage, page, steps.vars.postsFound});
     run.view.ShowFileProgress(false);
     FetchReply reply;
     // No stop flag: the page being fetched is the current page, which a stop lets finish; its
@@ -130,9 +130,9 @@ struct CrawlTrack {
 };
 
 int LastPageToFetch(const RunVariables& vars, const CrawlTrack& track) {
-  if (vars.nPostTotal <= 0 || track.mostPostsOnAPage <= 0) return kMostListPages;
+  if (vars.postTotal <= 0 || track.mostPostsOnAPage <= 0) return kMostListPages;
   const int64_t announcedPages =
-      (static_cast<int64_t>(vars.nPostTotal) + track.mostPostsOnAPage - 1) / track.mostPostsOnAPage;
+      (static_cast<int64_t>(vars.postTotal) + track.mostPostsOnAPage - 1) / track.mostPostsOnAPage;
   return static_cast<int>(
       std::min<int64_t>(kMostListPages, announcedPages * kAnnouncedPagesFactor + kPagesPastAnnounced));
 }
@@ -143,7 +143,7 @@ using ReadPage = std::variant<Text, ListEnd, RunEnd>;
 
 ReadPage ReadListPage(DrivenRun& run, CrawlTrack& track, int page) {
   BackupRun& steps = run.steps;
-  steps.vars.nListPage = page;
+  steps.vars.listPage = page;
   if (page > LastPageToFetch(steps.vars, track)) {
     steps.listCutShort = Format(
         Cp949("목록이 블로그가 알린 글 수보다 훨씬 길게 이어져 %d페이지 앞에서 백업을 마쳤습니다."), page);
@@ -176,9 +176,9 @@ std::optional<RunEnd> SaveListPage(DrivenRun& run, Text& text, int page) {
   BackupRun& steps = run.steps;
   std::unique_ptr<PendingFile> file = OpenPageFile(run.view, ListPagePath(steps.archiveFolder, page));
   if (!file) return RunEnd::WriteFailed;
-  run.view.ReportProgress({RunStep::CommentPages, page, steps.vars.nPostsFound});
+  run.view.ReportProgress({RunStep::CommentPages, page, steps.vars.postsFound});
   SaveCommentPages(steps, text, page);
-  run.view.ReportProgress({RunStep::PageFiles, page, steps.vars.nPostsFound});
+  run.view.ReportProgress({RunStep::PageFiles, page, steps.vars.postsFound});
   LocalisePageFiles(steps, text, page);
   const Text pageTitles = AnalyseListPage(steps, text, page);
   CollectPostDates(steps.vars, text);
@@ -230,14 +230,14 @@ Text PostsLeftOutSentence(const BlogBookResult& book) {
 RunEnd CompleteArchive(DrivenRun& run) {
   BackupRun& steps = run.steps;
   const Text& archive = steps.archiveFolder;
-  if (!WriteHelpProject(archive, steps.posts, steps.vars.strBlogTitle)) steps.writeFailed = true;
+  if (!WriteHelpProject(archive, steps.posts, steps.vars.blogTitle)) steps.writeFailed = true;
   const BlogBookResult book =
-      WriteBlogBook({archive, steps.blogId, steps.vars.strBlogTitle, steps.vars, steps.posts,
-                     std::chrono::system_clock::now(), steps.vars.nListPage - 1});
+      WriteBlogBook({archive, steps.blogId, steps.vars.blogTitle, steps.vars, steps.posts,
+                     std::chrono::system_clock::now(), steps.vars.listPage - 1});
   if (!book.written) steps.writeFailed = true;
   CloseIndexPage(steps);
   if (!AppendContentsLink(archive)) steps.writeFailed = true;
-  run.view.ReportProgress({RunStep::Finished, steps.vars.nListPage, steps.vars.nPostsFound});
+  run.view.ReportProgress({RunStep::Finished, steps.vars.listPage, steps.vars.postsFound});
   run.view.SetOverallPercent(100);
   run.view.SetCaptionText(Format("%d%%", 100));
   if (steps.writeFailed)
@@ -249,7 +249,7 @@ RunEnd CompleteArchive(DrivenRun& run) {
     run.view.ShowMessage(steps.listCutShort);
     return steps.writeFailed ? RunEnd::WriteFailed : RunEnd::ListCutShort;
   }
-  if (steps.vars.nListPage < 2) {
+  if (steps.vars.listPage < 2) {
     run.view.ShowMessage(Cp949("블로그는 있으나, 아직 사용되지 않은 블로그입니다."));
     return steps.writeFailed ? RunEnd::WriteFailed : RunEnd::Unused;
   }

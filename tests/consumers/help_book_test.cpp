@@ -52,12 +52,12 @@ void MakeArchive(const Text& root, const Text& blogTitle) {
   ASSERT_TRUE(WriteStyleSheet(root));
   CollectedPosts posts;
   for (const auto& category : kCategories) {
-    posts.m_arrCategoryName.push_back(Cp949(category.name));
-    posts.m_arrCategoryKey.push_back(category.key);
+    posts.categoryNames.push_back(Cp949(category.name));
+    posts.categoryKeys.push_back(category.key);
   }
   Text pages[4];
   for (const Post& post : kPosts) {
-    posts.m_arrPosts.push_back(std::make_unique<PostEntry>(
+    posts.entries.push_back(std::make_unique<PostEntry>(
         PostEntry{"", Cp949(post.title), post.page, post.anchor, ReadNumber(post.categoryKey)}));
     pages[post.page] += Format("<a name=\"%d\"></a><span class=\"pcol1 itemSubjectBoldfont\">%s</span>\n",
                                post.anchor, Cp949(post.title));
@@ -75,11 +75,11 @@ void MakeArchive(const Text& root, const Text& blogTitle) {
   inputs.archiveFolder = root;
   test::RecordingView view;
   BackupRun run = inputs.RunWith(view);
-  run.vars.nListPage = 4;
-  run.vars.nPostTotal = 6;
-  run.vars.nCommentCount = 3;
-  run.vars.strNewestDate = "2007-03-10 15:20";
-  run.vars.strOldestDate = "2006-12-31 23:50";
+  run.vars.listPage = 4;
+  run.vars.postTotal = 6;
+  run.vars.commentCount = 3;
+  run.vars.newestDate = "2007-03-10 15:20";
+  run.vars.oldestDate = "2006-12-31 23:50";
   CloseIndexPage(run);
   ASSERT_FALSE(run.writeFailed);
 }

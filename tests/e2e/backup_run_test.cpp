@@ -73,9 +73,9 @@ TEST(BackupRun, ArchivesEveryListPageWithItsCommentsAndMedia) {
   EXPECT_FALSE(backup.run.UnderWay());
   // The outcome carries what the run learned of the blog.
   const RunOutcome& outcome = *backup.run.Outcome();
-  EXPECT_GT(outcome.blog.figures.nPostsFound, 0);
-  EXPECT_EQ(static_cast<int>(outcome.blog.posts.m_arrPosts.size()), outcome.blog.figures.nPostsFound);
-  EXPECT_FALSE(outcome.blog.posts.m_arrCategoryKey.empty());
+  EXPECT_GT(outcome.blog.figures.postsFound, 0);
+  EXPECT_EQ(static_cast<int>(outcome.blog.posts.entries.size()), outcome.blog.figures.postsFound);
+  EXPECT_FALSE(outcome.blog.posts.categoryKeys.empty());
   EXPECT_EQ(NativePath(outcome.archiveFolder), backup.archive());
 }
 

@@ -79,7 +79,7 @@ TEST(ListPageMedia, EveryCommentAndRelayListIsSavedAndEveryMediumIsLocal) {
           << url;
     }
   }
-  EXPECT_EQ(run.vars.nCommentCount, comments);
+  EXPECT_EQ(run.vars.commentCount, comments);
   EXPECT_FALSE(run.writeFailed);
 }
 

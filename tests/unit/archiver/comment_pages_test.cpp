@@ -198,7 +198,7 @@ TEST_P(CommentPagesGolden, SavedPagesAndHiddenLinksMatchStoredBytes) {
   for (const auto& entry : std::filesystem::directory_iterator(data / "expected"))
     if (entry.path().filename() != "page.html") expected.insert(entry.path().filename().string());
   EXPECT_EQ(saved, expected);
-  EXPECT_EQ(session.run.vars.nCommentCount, c.comments);
+  EXPECT_EQ(session.run.vars.commentCount, c.comments);
   EXPECT_FALSE(session.run.writeFailed);
 }
 
@@ -228,7 +228,7 @@ TEST(SaveCommentPages, ShowsItsStatusBeforeEverySearchAndHandlesARepeatedLinkAga
       "http://blog.plimo.kr/PostCommentMain.plm?blogId=quelm&fno=3&logNo=223&skinId=&skinType=";
   const std::vector<std::string> targets = session.Targets();
   EXPECT_EQ(std::count(targets.begin(), targets.end(), list), 2);
-  EXPECT_EQ(session.run.vars.nCommentCount, 2) << "the icons are counted each time";
+  EXPECT_EQ(session.run.vars.commentCount, 2) << "the icons are counted each time";
   const Text hidden = "<a href='comment/R13223.html'></a>";
   EXPECT_EQ(page, post + link + link + hidden + hidden);
 }

@@ -287,14 +287,13 @@ TEST_F(MediaDownloads, CommentIconsLinkFromTheCommentFolderAndAreCounted) {
   const Text unquoted = "http://item.plimo.kr/avicon/b.gif";
   Text comment = "<img src=\"" + avicon + "\"><img src='" + avicon + "'>\t<img src=\"" + emoticon +
                  "\"> <img src=\"" + untabbed + "\"><img src=" + unquoted + ">";
-  run.vars.nCommentCount = 10;
+  run.vars.commentCount = 10;
   LocaliseCommentIcons(run, comment, 4);
 
   EXPECT_EQ(comment, "<img src=\"../avicon/2007_03_a.gif\"><img src='../avicon/2007_03_a.gif'>\t<img src=\"" +
                          Text("../avicon/set1smile.gif\"> <img src=\"") + untabbed +
                          "\"><img src=" + unquoted + ">");
-  EXPECT_EQ(run.vars.nCommentCount, 14)
-      << "two quoted avicons, the unquoted one, the emoticon behind its tab";
+  EXPECT_EQ(run.vars.commentCount, 14) << "two quoted avicons, the unquoted one, the emoticon behind its tab";
   EXPECT_EQ(RequestsFor(avicon), 1);
   EXPECT_EQ(RequestsFor(untabbed) + RequestsFor(unquoted), 0);
   EXPECT_EQ(StatusCount("4페이지 백업중...(avicon)"), 1);

@@ -42,14 +42,14 @@ const GoldenCase kCases[] = {
 };
 
 void AddPosts(CollectedPosts& collected) {
-  collected.m_arrCategoryName = {Cp949("일기"), Cp949("여행 \"사진\"")};
-  collected.m_arrCategoryKey = {"12", "7"};
+  collected.categoryNames = {Cp949("일기"), Cp949("여행 \"사진\"")};
+  collected.categoryKeys = {"12", "7"};
   const struct {
     const char* title;
     int32_t page, anchor, key;
   } posts[] = {{"첫 글", 1, 1, 12}, {"바다", 1, 2, 7}, {"둘째 날", 2, 1, 12}, {"100% 끝", 3, 2, 12}};
   for (const auto& post : posts)
-    collected.m_arrPosts.push_back(
+    collected.entries.push_back(
         std::make_unique<PostEntry>(PostEntry{"", Cp949(post.title), post.page, post.anchor, post.key}));
 }
 
@@ -79,7 +79,7 @@ TEST_P(ArchiveGolden, ClosingFilesMatchTheExpectedBytes) {
   // In the order of a run: the header with page 1, the help files and the end after the last page.
   StartIndexPage(run);
   if (golden.withCategories) AddPosts(run.posts);
-  ASSERT_TRUE(WriteHelpProject(job.archiveFolder, run.posts, run.vars.strBlogTitle));
+  ASSERT_TRUE(WriteHelpProject(job.archiveFolder, run.posts, run.vars.blogTitle));
   CloseIndexPage(run);
   ASSERT_FALSE(run.writeFailed);
 

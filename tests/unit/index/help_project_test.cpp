@@ -21,12 +21,12 @@ std::string ReadUtf8(const Text& path) {
 }
 
 void AddCategory(CollectedPosts& posts, const char* name, const char* key) {
-  posts.m_arrCategoryName.push_back(Cp949(name));
-  posts.m_arrCategoryKey.push_back(key);
+  posts.categoryNames.push_back(Cp949(name));
+  posts.categoryKeys.push_back(key);
 }
 
 void AddPost(CollectedPosts& posts, const char* title, int32_t page, int32_t anchor, int32_t key) {
-  posts.m_arrPosts.push_back(std::make_unique<PostEntry>(PostEntry{"", Cp949(title), page, anchor, key}));
+  posts.entries.push_back(std::make_unique<PostEntry>(PostEntry{"", Cp949(title), page, anchor, key}));
 }
 
 // The contents as the reader of the book sees them: each entry's name, and its page when it has one.

@@ -55,7 +55,7 @@ TEST_F(IndexPage, HeaderAsksForTheHomePageAndLinksItsTitleToTheFirstPage) {
   StartIndexPage(run);
   ASSERT_EQ(server->Requests().size(), 1u);
   EXPECT_EQ(server->Requests()[0].target, "http://blog.plimo.kr/quelm.do");
-  EXPECT_EQ(run.vars.strBlogTitle, Cp949(" 나의 블로그 "));
+  EXPECT_EQ(run.vars.blogTitle, Cp949(" 나의 블로그 "));
   EXPECT_FALSE(run.writeFailed);
 
   Text index = ReadBytes(IndexPath());
@@ -86,7 +86,7 @@ TEST_F(IndexPage, WithoutBothTitleMarkersNoHeaderIsWritten) {
     ServeHomePage(Cp949(homePage));
     ASSERT_TRUE(WriteTextFile(IndexPath(), "earlier run", WriteMode::Create));
     StartIndexPage(run);
-    EXPECT_TRUE(run.vars.strBlogTitle.empty()) << homePage;
+    EXPECT_TRUE(run.vars.blogTitle.empty()) << homePage;
     EXPECT_EQ(ReadBytes(IndexPath()), "earlier run") << homePage;
   }
 }
@@ -95,17 +95,17 @@ TEST_F(IndexPage, WithoutATitleAnEarlierHeaderKeepsItsTitleAndLosesItsStatistics
   ServeHomePage(Cp949("<title> 나의 블로그 :: Plimo  블로그</title>"));
   StartIndexPage(run);
   const Text header = ReadBytes(IndexPath());
-  run.vars.strNewestDate = "2007-03-10 15:20";
-  run.vars.strOldestDate = "2006-12-31 23:50";
-  run.vars.nPostTotal = 4;
+  run.vars.newestDate = "2007-03-10 15:20";
+  run.vars.oldestDate = "2006-12-31 23:50";
+  run.vars.postTotal = 4;
   CloseIndexPage(run);
   ASSERT_GT(ReadBytes(IndexPath()).size(), header.size());
 
   ServeHomePage("");
-  run.vars.strBlogTitle.clear();
+  run.vars.blogTitle.clear();
   StartIndexPage(run);
   EXPECT_EQ(ReadBytes(IndexPath()), header) << "the earlier statistics go, so the run appends the only block";
-  EXPECT_EQ(run.vars.strBlogTitle, Cp949(" 나의 블로그 "));
+  EXPECT_EQ(run.vars.blogTitle, Cp949(" 나의 블로그 "));
 }
 
 TEST_F(IndexPage, FinalStatusShowsTheArchiveAsAPathOfThisSystemWithoutDoubledSeparators) {
@@ -123,7 +123,7 @@ TEST_F(IndexPage, PageAfterTheLastLeadsBackToTheFirst) {
     const char* file;
   } cases[] = {{4, "P4.html"}, {2, "P2.html"}};
   for (const auto& c : cases) {
-    run.vars.nListPage = c.endPage;
+    run.vars.listPage = c.endPage;
     CloseIndexPage(run);
     EXPECT_EQ(ReadBytes(folder.program() + "\\" + c.file), "<script>location.href='P1.html';</script>")
         << c.file;
@@ -131,7 +131,7 @@ TEST_F(IndexPage, PageAfterTheLastLeadsBackToTheFirst) {
 }
 
 TEST_F(IndexPage, BlogWithoutSavedPagesGetsNoPageThatLeadsToItself) {
-  run.vars.nListPage = 1;
+  run.vars.listPage = 1;
   CloseIndexPage(run);
   EXPECT_FALSE(FileExists(folder.program() + "\\P1.html"));
   EXPECT_TRUE(FileExists(IndexPath()));
@@ -165,10 +165,10 @@ TEST_F(IndexPage, FilesThatCannotBeWrittenAreReported) {
   ServeHomePage(Cp949(kTitledHomePage));
   StartIndexPage(run);
   EXPECT_TRUE(run.writeFailed);
-  EXPECT_EQ(run.vars.strBlogTitle, Cp949(" 나의 블로그 ")) << "the help project still gets the title";
+  EXPECT_EQ(run.vars.blogTitle, Cp949(" 나의 블로그 ")) << "the help project still gets the title";
 
   run.writeFailed = false;
-  run.vars.nListPage = 3;
+  run.vars.listPage = 3;
   CloseIndexPage(run);
   EXPECT_TRUE(run.writeFailed);
   EXPECT_FALSE(view.CallsOf("SetStatusText").empty());
