@@ -56,7 +56,7 @@ const RunOutcome* RunningBackup::AwaitEnd(std::chrono::milliseconds grace) {
   changed_.wait(lock, [this] { return outcome_ || stop_.stop_requested(); });
   if (!changed_.wait_for(lock, grace, [this] { return outcome_.has_value(); })) return nullptr;
   lock.unlock();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
   return &*outcome_;
 }
 
