@@ -40,7 +40,7 @@ void ReportUnsavedList(BackupRun& run, const Text& url, const Text& path) {
 
 }  // namespace
 
-void SaveCommentPages(BackupRun& run, Text& text, int n) {
+void SaveCommentPages(BackupRun& run, Text& text, int page) {
   const Text marker = "onclick=\"sublayer";
   const int linkBytes = 50;
   // Kept apart until the scan is over: a hidden link holds a post number from the page, which must
@@ -48,7 +48,7 @@ void SaveCommentPages(BackupRun& run, Text& text, int n) {
   Text hiddenLinks;
   int start = static_cast<int>(marker.size());
   for (;;) {
-    run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(덧글)"), n));
+    run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(덧글)"), page));
     const int match = Find(text, marker, start);
     if (match < 0) break;
     start = match + static_cast<int>(marker.size());
@@ -59,8 +59,8 @@ void SaveCommentPages(BackupRun& run, Text& text, int n) {
     Text comment = FetchCommentList(run, url, reply);
     const CommentPageFile file = CommentPageFileOf(run.archiveFolder, link);
     hiddenLinks += "<a href='" + file.link + "'></a>";
-    const Text backLink =
-        Format(Cp949("[<a href='../P%d.html' target='_top'>원본글</a>]<title>덧글 (P%d)</title>"), n, n);
+    const Text backLink = Format(
+        Cp949("[<a href='../P%d.html' target='_top'>원본글</a>]<title>덧글 (P%d)</title>"), page, page);
     if (comment.empty() || reply.status != 200) {
       ReportUnsavedList(run, url, file.path);
       // A list the service could not give this time must not replace the one an earlier run saved.
@@ -68,7 +68,7 @@ void SaveCommentPages(BackupRun& run, Text& text, int n) {
       comment = UnsavedCommentPage(link.kind);
     } else {
       RewriteCommentPage(comment, link.kind);
-      LocaliseCommentIcons(run, comment, n);
+      LocaliseCommentIcons(run, comment, page);
     }
     if (!WriteTextFile(file.path, comment + backLink, WriteMode::Create)) run.writeFailed = true;
   }

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kStyleSheetLink = "<LINK REL=\"StyleSheet\" HREF=\"%s\" type=\"text/css\">";
 
 // Page 1 links back to itself; the last page links forward to the page written after the last one.
-Text NavigationTable(int n) {
+Text NavigationTable(int page) {
   // The first cell holds a full-width space so that the coloured cell keeps its width.
   static constexpr const char* kTemplate =
       "<table border='1' cellpadding='0' cellspacing='0' style='border-collapse: collapse' "
@@ -22,7 +22,7 @@ Text NavigationTable(int n) {
       "bgcolor='#339966'>　</td><td width='96%%'><p align='center'><span style=\"font-size: 9pt\">"
       "<a href=\"P%d.html\">[◀ 이전페이지]</a> %d 페이지 <a href=\"P%d.html\">[다음페이지 ▶]</a>"
       "</span></p></td></tr></table>";
-  return Format(Cp949(kTemplate), std::max(n - 1, 1), n, n + 1);
+  return Format(Cp949(kTemplate), std::max(page - 1, 1), page, page + 1);
 }
 
 // Only the posts are kept: what precedes the table marker and what follows the paging marker is
@@ -36,11 +36,11 @@ Text PostsPart(const Text& text) {
 
 }  // namespace
 
-Text ComposeListPage(const Text& text, int n) {
+Text ComposeListPage(const Text& text, int page) {
   Text posts = PostsPart(text);
   // The page's load handlers would call into the service; renamed, they never run.
   Replace(posts, "onload", "onload_block");
-  const Text table = NavigationTable(n);
+  const Text table = NavigationTable(page);
   const Text head = CommentScript() + FormatText(kStyleSheetLink, kStyleSheetName) + kPageCharset + table;
   Text composed;
   composed.reserve(head.size() + posts.size() + table.size());

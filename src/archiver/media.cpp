@@ -72,19 +72,19 @@ void LocaliseLayoutImages(BackupRun& run) {
   }
 }
 
-void LocalisePageFiles(BackupRun& run, Text& text, int n) {
-  run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(첨부파일 다운로드)"), n));
+void LocalisePageFiles(BackupRun& run, Text& text, int page) {
+  run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(첨부파일 다운로드)"), page));
   MediaList list;
   CollectMediaUrls(text, MediaKind::PostImage, list, run.vars.commentCount);
   CollectMediaUrls(text, MediaKind::Attachment, list, run.vars.commentCount);
   DownloadAndRelink(run, list, text, LinkForm::FromRoot, Pause::AfterDownload);
 }
 
-void LocaliseCommentIcons(BackupRun& run, Text& comment, int n) {
+void LocaliseCommentIcons(BackupRun& run, Text& comment, int page) {
   MediaList list;
   CollectMediaUrls(comment, MediaKind::Avicon, list, run.vars.commentCount);
   CollectMediaUrls(comment, MediaKind::Emoticon, list, run.vars.commentCount);
-  run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(avicon)"), n));
+  run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(avicon)"), page));
   DownloadAndRelink(run, list, comment, LinkForm::FromCommentFolder, Pause::Skip);
 }
 

@@ -38,8 +38,8 @@ void AddCategoryIfNew(CollectedPosts& posts, const Text& key, const Text& name) 
 
 }  // namespace
 
-Text AnalyseListPage(BackupRun& run, const Text& text, int n) {
-  run.view.SetStatusText(Format(Cp949("%d페이지 분석중...(avicon)"), n));
+Text AnalyseListPage(BackupRun& run, const Text& text, int page) {
+  run.view.SetStatusText(Format(Cp949("%d페이지 분석중...(avicon)"), page));
   // The link carries the blog ID as the page writes it; another letter case misses every post.
   const Text categoryKeyStart = Format(kCategoryKeyStart, run.blogId);
   Text pageTitles;
@@ -74,7 +74,7 @@ Text AnalyseListPage(BackupRun& run, const Text& text, int n) {
     auto entry = std::make_unique<PostEntry>();
     entry->category = name;
     entry->title = title;
-    entry->page = n;
+    entry->page = page;
     entry->anchor = anchor;
     entry->categoryKey = ReadNumber(key);
     run.posts.entries.push_back(std::move(entry));
