@@ -13,7 +13,6 @@
 #include "archiver/post_analysis.hpp"
 #include "platform/files.hpp"
 #include "silent_view.hpp"
-#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {
@@ -34,8 +33,8 @@ void ConvertListPage(BackupRun& run, const Text& page, int n) {
   if (!file) fuzz::Violated("the page file opens", PageFolder());
   const Text titles = AnalyseListPage(run, text, n);
   CollectPostDates(run.vars, text);
-  if (!FinishListPage(text, titles, *file)) fuzz::Violated("the page file is written", PageFolder());
-  run.job.EmptyCollectedArrays();
+  if (!WriteListPage(text, titles, *file)) fuzz::Violated("the page file is written", PageFolder());
+  run.posts = {};
 }
 
 void ReadCommentLinks(const Text& page) {
@@ -60,17 +59,20 @@ void CollectMedia(const Text& page) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace plimo;
-  static BackupJob job;
+  static const Text blogId = "blogger";
+  static const Text archiveFolder = PageFolder();
+  static InternetSession session;
+  static const RunSettings settings;
+  static const RunStop stop{std::stop_token()};
   static fuzz::SilentView view;
-  job.m_strBlogId = "blogger";
-  BackupRun run{job, view, {}};
+  BackupRun run{blogId, archiveFolder, session, settings, stop, view};
   const Text page(reinterpret_cast<const char*>(data), size);
   const int n = 1 + static_cast<int>(size % 4);
 
   ConvertListPage(run, page, n);
   AnalyseListPage(run, page, n);
   CollectPostDates(run.vars, page);
-  job.EmptyCollectedArrays();
+  run.posts = {};
 
   for (int kind : {1, 2}) {
     Text comment = page;

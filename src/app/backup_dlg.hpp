@@ -26,7 +26,8 @@ class CBackupDlg : public QDialog, private ToolkitWindow {
  public:
   explicit CBackupDlg(BackupWindowOptions options = {});
 
-  BackupJob& Job() { return window_.Job(); }
+  BackupRequest& Request() { return window_.Request(); }
+  const RunningBackup& Run() const { return window_.Run(); }
   // What a run reports to the window.
   JobView& View() { return window_; }
   // The start-up check may still be waiting for its host when the window closes.

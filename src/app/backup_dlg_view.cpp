@@ -47,8 +47,6 @@ Text CBackupDlg::FieldText(WindowField field) const {
       return ToText(blogIdEdit_->text());
     case WindowField::Password:
       return ToText(passwordEdit_->text());
-    case WindowField::StatusLine:
-      return ToText(statusLine_->text());
   }
   return {};
 }

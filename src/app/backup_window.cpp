@@ -38,10 +38,9 @@ BackupWindow::BackupWindow(ToolkitWindow& toolkit, ThreadBridge& bridge, BackupW
 
 BackupWindow::~BackupWindow() {
   // The window's calls are no longer carried, so no thread waits on a box that will never show;
-  // a run still going stops at its next check.
+  // a run still going stops at its next check, and run_ waits for it as it goes.
   bridge_.Close();
   RequestStop();
-  if (worker_.joinable()) worker_.join();
   if (updateCheck_.joinable()) updateCheck_.join();
 }
 
@@ -50,7 +49,7 @@ bool BackupWindow::UpdateCheckRunning() const {
 }
 
 void BackupWindow::Open() {
-  toolkit_.ShowStatus(Cp949ToUtf8Lossy(job_.m_strStatus));
+  toolkit_.ShowStatus(kIdleStatusText);
   OnActivation(Activation::Active);
   for (const HoverButton& entry : kHoverButtons) toolkit_.SetButtonToolTip(entry.button, entry.toolTip);
   toolkit_.SetTitle(window_text::kProgramTitle);
@@ -60,7 +59,7 @@ void BackupWindow::Open() {
 
 void BackupWindow::StartUpdateCheck() {
   updateCheck_ = std::thread([this] {
-    if (const std::optional<Text> link = options_.checkForUpdate(job_.m_inet)) {
+    if (const std::optional<Text> link = options_.checkForUpdate(session_)) {
       if (AskYesNo(Cp949("이 프로그램의 새 버전이 검색되었습니다. 지금 확인하시겠습니까?")))
         options_.openInBrowser(Cp949ToUtf8Lossy(*link));
     }
@@ -96,7 +95,7 @@ void BackupWindow::CloseOrStop() {
       return;
     }
   }
-  CopyControlsIntoJob();
+  CopyControlsIntoRequest();
   toolkit_.End();
 }
 
@@ -115,16 +114,16 @@ void BackupWindow::OnTimer(WindowTimer timer) {
 }
 
 void BackupWindow::StartRun() {
-  CopyControlsIntoJob();
-  if (OnStartBackup(job_, *this, worker_) == StartResult::Started) runUnderWay_ = true;
+  CopyControlsIntoRequest();
+  if (OnStartBackup(request_, session_, *this, run_) == StartResult::Started) runUnderWay_ = true;
 }
 
 void BackupWindow::RequestStop() {
-  job_.m_bStopRequested = 1;
+  run_.RequestStop();
 }
 
 bool BackupWindow::RunUnderWay() const {
-  return runUnderWay_ || job_.m_bRunning == 1;
+  return runUnderWay_ || run_.UnderWay();
 }
 
 bool BackupWindow::AskToStop() {
@@ -139,11 +138,10 @@ void BackupWindow::StopRun() {
   toolkit_.StartTimer(WindowTimer::EndProcess, options_.stopBound);
 }
 
-void BackupWindow::CopyControlsIntoJob() {
-  job_.m_strBlogId = toolkit_.FieldText(WindowField::BlogId);
-  job_.m_strStatus = toolkit_.FieldText(WindowField::StatusLine);
-  job_.m_strPassword = toolkit_.FieldText(WindowField::Password);
-  job_.m_nOverseas = toolkit_.OverseasChecked() ? 1 : 0;
+void BackupWindow::CopyControlsIntoRequest() {
+  request_.blogId = toolkit_.FieldText(WindowField::BlogId);
+  request_.password = toolkit_.FieldText(WindowField::Password);
+  request_.overseas = toolkit_.OverseasChecked();
 }
 
 void BackupWindow::ShowPercent(WindowProgress bar, int percent) {

@@ -14,8 +14,10 @@
 
 #include "app/thread_bridge.hpp"
 #include "app/toolkit_window.hpp"
-#include "job/backup_job.hpp"
+#include "job/backup_request.hpp"
 #include "job/job_view.hpp"
+#include "job/running_backup.hpp"
+#include "net/internet_session.hpp"
 #include "net/update_check.hpp"
 #include "platform/browser.hpp"
 
@@ -40,7 +42,8 @@ class BackupWindow : public JobView {
   BackupWindow(const BackupWindow&) = delete;
   BackupWindow& operator=(const BackupWindow&) = delete;
 
-  BackupJob& Job() { return job_; }
+  BackupRequest& Request() { return request_; }
+  const RunningBackup& Run() const { return run_; }
   // The start-up check may still be waiting for its host when the window closes.
   bool UpdateCheckRunning() const;
 
@@ -88,19 +91,20 @@ class BackupWindow : public JobView {
   bool AskToStop();
   // Hides the window and gives the run its bound to stop.
   void StopRun();
-  void CopyControlsIntoJob();
+  void CopyControlsIntoRequest();
   void ShowPercent(WindowProgress bar, int percent);
   void StartUpdateCheck();
 
   ToolkitWindow& toolkit_;
   ThreadBridge& bridge_;
   BackupWindowOptions options_;
-  BackupJob job_;
+  BackupRequest request_;
+  InternetSession session_;
 
   // Kept on the window's thread, where the run is started and its end arrives.
   bool runUnderWay_ = false;
 
-  std::thread worker_;
+  RunningBackup run_;
   std::thread updateCheck_;
   std::atomic<bool> updateCheckDone_{false};
 };

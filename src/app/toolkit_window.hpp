@@ -11,7 +11,7 @@
 
 namespace plimo {
 
-enum class WindowField { BlogId, Password, StatusLine };
+enum class WindowField { BlogId, Password };
 enum class WindowButton { Backup, DevBlog, Minimize, Close };
 enum class WindowProgress { Total, File };
 // Each a single shot; the window hands it back through BackupWindow::OnTimer.

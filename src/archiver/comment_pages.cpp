@@ -17,14 +17,13 @@ constexpr int kCommentListTries = 3;
 // A list that broke off, arrived empty or as a busy page would stand in the archive as a post
 // without comments while the run reports success, so it is asked for again a few times. The
 // service's own refusals, such as 404, would only come again.
-Text FetchCommentList(const ArchiveJob& job, const Text& url, FetchReply& reply) {
-  RunSettings::Duration pause = job.m_settings.firstRetryPause;
+Text FetchCommentList(const BackupRun& run, const Text& url, FetchReply& reply) {
+  RunSettings::Duration pause = run.settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
-    Text list = FetchPage(job.m_inet, url, job.m_settings, &reply, &job.m_bStopRequested);
+    Text list = FetchPage(run.session, url, run.settings, &reply, &run.stop.Flag());
     const bool busy = reply.status == 429 || reply.status >= 500;
-    if ((!list.empty() && !busy) || attempt >= kCommentListTries || !job.PauseUnlessStopped(pause))
-      return list;
-    pause = std::min(pause * 2, job.m_settings.longestRetryPause);
+    if ((!list.empty() && !busy) || attempt >= kCommentListTries || !run.stop.Pause(pause)) return list;
+    pause = std::min(pause * 2, run.settings.longestRetryPause);
   }
 }
 
@@ -32,11 +31,11 @@ Text FetchCommentList(const ArchiveJob& job, const Text& url, FetchReply& reply)
 // by a stop, is missing from the archive as a media file would be: logged and counted, and shown
 // unless the person asked for the stop.
 void ReportUnsavedList(BackupRun& run, const Text& url, const Text& path) {
-  if (!run.job.m_bStopRequested) {
+  if (!run.stop.Requested()) {
     run.view.SetStatusText(Cp949("실패: ") + url);
     run.view.ReportProgress({.step = RunStep::FileNotSaved});
   }
-  LogMissingFile(run.job.m_strBackupDir, url, path);
+  LogMissingFile(run.archiveFolder, url, path);
   ++run.filesMissing;
 }
 
@@ -50,12 +49,12 @@ int ListEntriesOf(const Text& comment) {
 
 void CountListEntries(BackupRun& run, const CommentLink& link, const Text& comment) {
   if (run.countedCommentLists.insert(FormatText("%d-", link.kind) + link.postNumber).second)
-    run.vars.nCommentCount += ListEntriesOf(comment);
+    run.vars.commentCount += ListEntriesOf(comment);
 }
 
 }  // namespace
 
-void SaveCommentPages(BackupRun& run, Text& text, int n) {
+void SaveCommentPages(BackupRun& run, Text& text, int page) {
   const Text marker = "onclick=\"sublayer";
   const int linkBytes = 50;
   // Kept apart until the scan is over: a hidden link holds a post number from the page, which must
@@ -63,19 +62,19 @@ void SaveCommentPages(BackupRun& run, Text& text, int n) {
   Text hiddenLinks;
   int start = static_cast<int>(marker.size());
   for (;;) {
-    run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(덧글)"), n));
+    run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(덧글)"), page));
     const int match = Find(text, marker, start);
     if (match < 0) break;
     start = match + static_cast<int>(marker.size());
 
     const CommentLink link = ReadCommentLink(Mid(text, match, linkBytes));
-    const Text url = CommentListUrl(run.job.m_strBlogId, link);
+    const Text url = CommentListUrl(run.blogId, link);
     FetchReply reply;
-    Text comment = FetchCommentList(run.job, url, reply);
-    const CommentPageFile file = CommentPageFileOf(run.job.m_strBackupDir, link);
+    Text comment = FetchCommentList(run, url, reply);
+    const CommentPageFile file = CommentPageFileOf(run.archiveFolder, link);
     hiddenLinks += "<a href='" + file.link + "'></a>";
-    const Text backLink =
-        Format(Cp949("[<a href='../P%d.html' target='_top'>원본글</a>]<title>덧글 (P%d)</title>"), n, n);
+    const Text backLink = Format(
+        Cp949("[<a href='../P%d.html' target='_top'>원본글</a>]<title>덧글 (P%d)</title>"), page, page);
     if (comment.empty() || reply.status != 200) {
       ReportUnsavedList(run, url, file.path);
       // A list the service could not give this time must not replace the one an earlier run saved.
@@ -84,7 +83,7 @@ void SaveCommentPages(BackupRun& run, Text& text, int n) {
     } else {
       RewriteCommentPage(comment, link.kind);
       CountListEntries(run, link, comment);
-      LocaliseCommentIcons(run, comment, n);
+      LocaliseCommentIcons(run, comment, page);
     }
     if (!WriteTextFile(file.path, comment + backLink, WriteMode::Create)) run.writeFailed = true;
   }

@@ -38,6 +38,6 @@ Text UnsavedCommentPage(int kind);
 // Fetches, rewrites and saves every comment and relay list the page links to, and appends a
 // hidden link to each saved page to text. A list that does not arrive whole is logged and counted
 // in the run's missing files.
-void SaveCommentPages(BackupRun& run, Text& text, int n);
+void SaveCommentPages(BackupRun& run, Text& text, int page);
 
 }  // namespace plimo

@@ -52,12 +52,13 @@ int ResultOf(TransferEnd end) {
 
 }  // namespace
 
-int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Text& localPath, Pause pause) {
+int DownloadFile(const BackupRun& run, const Text& url, const Text& localPath, Pause pause) {
+  RunView& view = run.view;
   // Media are never fetched twice: what is on disk stays, whatever it holds.
   if (FileExists(localPath)) return kDownloadOk;
   // After a stop the page is written without the files it has not got yet; the log keeps them.
-  if (job.m_bStopRequested) {
-    LogMissingFile(job.m_strBackupDir, url, localPath);
+  if (run.stop.Requested()) {
+    LogMissingFile(run.archiveFolder, url, localPath);
     return kDownloadBadUrlOrStopped;
   }
 
@@ -68,7 +69,7 @@ int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Te
 
   const std::optional<Text> requestUrl = SplitDownloadUrl(url);
   if (!requestUrl) {
-    LogMissingFile(job.m_strBackupDir, url, localPath);
+    LogMissingFile(run.archiveFolder, url, localPath);
     return kDownloadBadUrlOrStopped;
   }
 
@@ -78,7 +79,7 @@ int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Te
       .piecePercent = [&](int percent) { view.SetFilePercent(percent); },
   };
   const TransferEnd end =
-      TransferFile(job.m_inet, *requestUrl, localPath, job.m_settings, job.m_bStopRequested, progress);
+      TransferFile(run.session, *requestUrl, localPath, run.settings, run.stop.Flag(), progress);
 
   // A silent server, and what the service sent that could not be kept whatever it would have
   // been, are worth telling apart from a plain refusal.
@@ -87,12 +88,12 @@ int DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Te
     view.SetStatusText(Cp949("실패: ") + url);
     view.ReportProgress({.step = RunStep::FileNotSaved});
   }
-  if (end == TransferEnd::NoAnswer) std::this_thread::sleep_for(job.m_settings.pauseAfterTimeout);
-  if (end != TransferEnd::Complete) LogMissingFile(job.m_strBackupDir, url, localPath);
+  if (end == TransferEnd::NoAnswer) std::this_thread::sleep_for(run.settings.pauseAfterTimeout);
+  if (end != TransferEnd::Complete) LogMissingFile(run.archiveFolder, url, localPath);
   if (end == TransferEnd::Complete && pause == Pause::AfterDownload) {
     // Spares the service between the many images of a list page.
     view.SetStatusText(Cp949("서버 부하 최소화중..."));
-    std::this_thread::sleep_for(job.m_settings.pauseAfterDownload);
+    std::this_thread::sleep_for(run.settings.pauseAfterDownload);
   }
   return ResultOf(end);
 }

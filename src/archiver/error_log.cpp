@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "blog/archive_layout.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "text/characters.hpp"
@@ -18,7 +19,7 @@ constexpr const char* kNotDownloaded = "파일을 다운로드하지 못했습�
 constexpr const char* kLinkedAs = "으로 링크되었습니다.";
 
 Text ErrorLogPath(const Text& backupDir) {
-  return backupDir + "\\" + Cp949("에러정보.txt");
+  return ArchivePath(backupDir, kErrorLogName);
 }
 
 std::vector<Text> LinesOf(const Text& text) {

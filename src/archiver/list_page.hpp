@@ -10,7 +10,7 @@
 
 namespace plimo {
 
-Text ComposeListPage(const Text& text, int n);
+Text ComposeListPage(const Text& text, int page);
 
 // Opens the page file, asking the view whether to try again while that fails; nullptr when the
 // view gives up.
@@ -18,6 +18,6 @@ std::unique_ptr<PendingFile> OpenPageFile(RunView& view, const Text& path);
 
 // The last replacements, the title in front, then the text written (CR LF rule) and the file
 // put in place. False when the write failed.
-bool FinishListPage(Text& text, const Text& pageTitles, PendingFile& file);
+bool WriteListPage(Text& text, const Text& pageTitles, PendingFile& file);
 
 }  // namespace plimo

@@ -33,7 +33,7 @@ enum class LinkForm { FromRoot, FromCommentFolder };
 void DownloadAndRelink(BackupRun& run, MediaList& list, Text& text, LinkForm form, Pause pause);
 
 void LocaliseLayoutImages(BackupRun& run);
-void LocalisePageFiles(BackupRun& run, Text& text, int n);
-void LocaliseCommentIcons(BackupRun& run, Text& comment, int n);
+void LocalisePageFiles(BackupRun& run, Text& text, int page);
+void LocaliseCommentIcons(BackupRun& run, Text& comment, int page);
 
 }  // namespace plimo

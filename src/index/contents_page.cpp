@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "blog/archive_layout.hpp"
 #include "index/code_points.hpp"
 #include "index/html_document.hpp"
 #include "index/streamed_text_file.hpp"
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kPageHead =
     "<html>\n<head>\n%s\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
     "<title>목차 - %s</title>\n"
-    "<LINK REL=\"StyleSheet\" HREF=\"paper.css\" type=\"text/css\">\n"
+    "<LINK REL=\"StyleSheet\" HREF=\"%s\" type=\"text/css\">\n"
     "<style>\n"
     "body.contents-page { margin: 2em auto; padding: 0 1em; max-width: 46em; line-height: 1.5; }\n"
     ".contents-blog { font-size: 16px; margin: 0 0 .5em; overflow-wrap: anywhere; }\n"
@@ -33,9 +34,9 @@ constexpr const char* kPageHead =
     ".contents-posts { margin: 0; padding-left: 1.5em; }\n"
     ".contents-post { line-height: 180%%; overflow-wrap: anywhere; }\n"
     "</style>\n"
-    "<script src=\"contents_index.js\"></script>\n</head>\n<body class=\"contents-page\">\n"
+    "<script src=\"%s\"></script>\n</head>\n<body class=\"contents-page\">\n"
     "<h1 class=\"contents-blog\">%s</h1>\n"
-    "<p class=\"contents-home\"><a class=\"contents-link\" href=\"index.html\">블로그 스토리</a></p>\n"
+    "<p class=\"contents-home\"><a class=\"contents-link\" href=\"%s\">블로그 스토리</a></p>\n"
     "<p class=\"contents-finder\"><input type=\"search\" id=\"search\" "
     "placeholder=\"제목, 본문과 덧글에서 찾을 낱말\"> <span id=\"count\"></span></p>\n";
 
@@ -103,27 +104,27 @@ bool IsPlainAnchor(const std::string& anchor) {
 }
 
 Text PostLink(const PostEntry& post, const PostAnchors& anchors) {
-  Text link = FormatText("P%d.html", post.nPage);
-  const auto anchor = anchors.find({post.nPage, post.nAnchor});
+  Text link = FormatText(kListPageNameFormat, post.page);
+  const auto anchor = anchors.find({post.page, post.anchor});
   if (anchor != anchors.end() && IsPlainAnchor(anchor->second)) link += "#" + anchor->second;
   return link;
 }
 
 // Each category's section carries its key, so that a saved list page's category link can lead to it.
 void WriteCategoryLists(const CollectedPosts& posts, const PostAnchors& anchors, StreamedTextFile& page) {
-  const size_t categoryCount = std::min(posts.m_arrCategoryName.size(), posts.m_arrCategoryKey.size());
+  const size_t categoryCount = std::min(posts.categoryNames.size(), posts.categoryKeys.size());
   for (size_t category = 0; category < categoryCount; ++category) {
-    const int key = ReadNumber(posts.m_arrCategoryKey[category]);
+    const int key = ReadNumber(posts.categoryKeys[category]);
     page.Write(
         FormatText("<div class=\"contents-group\" id=\"category-%d\">\n<h2 class=\"contents-group-name\">",
                    key) +
-        PageText(PlainTextOf(posts.m_arrCategoryName[category])) + "</h2>\n<ul class=\"contents-posts\">\n");
-    for (const auto& post : posts.m_arrPosts)
-      if (post->nCategoryKey == key)
+        PageText(PlainTextOf(posts.categoryNames[category])) + "</h2>\n<ul class=\"contents-posts\">\n");
+    for (const auto& post : posts.entries)
+      if (post->categoryKey == key)
         page.Write(
             FormatText("<li class=\"contents-post\" data-post=\"%d-%d\"><a class=\"contents-link\" href=\"",
-                       post->nPage, post->nAnchor) +
-            PostLink(*post, anchors) + "\">" + PageText(PlainTextOf(post->pszTitle)) + "</a></li>\n");
+                       post->page, post->anchor) +
+            PostLink(*post, anchors) + "\">" + PageText(PlainTextOf(post->title)) + "</a></li>\n");
     page.Write("</ul>\n</div>\n");
   }
 }
@@ -133,17 +134,18 @@ void WriteCategoryLists(const CollectedPosts& posts, const PostAnchors& anchors,
 bool WriteContentsPage(const Text& backupDir, const Text& blogTitle, const CollectedPosts& posts,
                        const PostAnchors& anchors) {
   const std::unique_ptr<StreamedTextFile> page =
-      StreamedTextFile::Create(backupDir + "\\" + Cp949("목차.html"));
+      StreamedTextFile::Create(ArchivePath(backupDir, kContentsPageName));
   if (!page) return false;
   const Text title = PageText(PlainTextOf(blogTitle));
-  page->Write(Format(Cp949(kPageHead), Text(kPageCharset), title, title));
+  page->Write(Format(Cp949(kPageHead), Text(kPageCharset), title, Text(kStyleSheetName),
+                     Text(kSearchIndexName), title, Text(kIndexPageName)));
   WriteCategoryLists(posts, anchors, *page);
   page->Write(Cp949(kPageTail));
   return page->Commit();
 }
 
 bool AppendContentsLink(const Text& backupDir) {
-  return WriteTextFile(backupDir + "\\index.html", Cp949(kContentsLink), WriteMode::Append);
+  return WriteTextFile(ArchivePath(backupDir, kIndexPageName), Cp949(kContentsLink), WriteMode::Append);
 }
 
 }  // namespace plimo

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "net/blog_posts.hpp"
+#include "blog/blog_posts.hpp"
 #include "text/text.hpp"
 
 namespace plimo {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "archiver/error_log.hpp"
+#include "blog/archive_layout.hpp"
 #include "index/index_page.hpp"
 #include "net/fetch_page.hpp"
 #include "net/service.hpp"
@@ -21,29 +22,26 @@ Text CompletedStatus(const Text& backupDir, int filesMissing) {
 
 }  // namespace
 
-void WriteIndexHeader(BackupRun& run) {
-  const ArchiveJob& job = run.job;
-  const std::optional<Text> title = FindBlogTitle(
-      FetchPage(job.m_inet, HomePageUrl(job.m_strBlogId), job.m_settings, nullptr, &job.m_bStopRequested));
+void StartIndexPage(BackupRun& run) {
+  const std::optional<Text> title =
+      FindBlogTitle(FetchPage(run.session, HomePageUrl(run.blogId), run.settings, nullptr, &run.stop.Flag()));
   // The service could not give its home page this time: the head of an earlier run stands in.
-  const bool written = title ? WriteIndexHead(job.m_strBackupDir, *title)
-                             : KeepEarlierIndexHead(job.m_strBackupDir, run.vars.strBlogTitle);
-  if (title) run.vars.strBlogTitle = *title;
+  const bool written = title ? WriteIndexHead(run.archiveFolder, *title)
+                             : KeepEarlierIndexHead(run.archiveFolder, run.vars.blogTitle);
+  if (title) run.vars.blogTitle = *title;
   if (!written) run.writeFailed = true;
 }
 
 Text MissingFilesSentence(int count) {
-  return Format(Cp949("파일 %d개를 저장하지 못했습니다. 에러정보.txt에서 목록을 확인한 뒤 다시 백업하세요."),
-                count);
+  return Format(Cp949("파일 %d개를 저장하지 못했습니다. %s에서 목록을 확인한 뒤 다시 백업하세요."), count,
+                Cp949(kErrorLogName));
 }
 
-void FinishArchive(BackupRun& run) {
-  ArchiveJob& job = run.job;
-  job.m_strStatus = CompletedStatus(job.m_strBackupDir, run.filesMissing);
-  run.view.SetStatusText(job.m_strStatus);
-  if (!WritePageAfterLast(job.m_strBackupDir, run.vars.nListPage)) run.writeFailed = true;
-  if (!AppendStatistics(job.m_strBackupDir, run.vars)) run.writeFailed = true;
-  if (!KeepOnlyFilesStillMissing(job.m_strBackupDir, run.errorLogAtStart)) run.writeFailed = true;
+void CloseIndexPage(BackupRun& run) {
+  run.view.SetStatusText(CompletedStatus(run.archiveFolder, run.filesMissing));
+  if (!WritePageAfterLast(run.archiveFolder, run.vars.listPage)) run.writeFailed = true;
+  if (!AppendStatistics(run.archiveFolder, run.vars)) run.writeFailed = true;
+  if (!KeepOnlyFilesStillMissing(run.archiveFolder, run.errorLogAtStart)) run.writeFailed = true;
 }
 
 }  // namespace plimo

@@ -1,5 +1,5 @@
-// The two steps of a run that make the archive's entry page: its head once list page 1 is in,
-// and its end with the final status, the page after the last one and the statistics.
+// The two steps of a run that make the archive's entry page: its head, when the run starts the
+// archive, and its end with the final status, the page after the last one and the statistics.
 #pragma once
 
 #include "archiver/backup_run.hpp"
@@ -7,14 +7,15 @@
 
 namespace plimo {
 
-// Fetches the blog's home page, sets strBlogTitle and writes the head of index.html.
-void WriteIndexHeader(BackupRun& run);
+// Fetches the blog's home page, keeps its title in the run's figures and writes the head of the
+// index page.
+void StartIndexPage(BackupRun& run);
 
 // How many files a run could not save, and where they are listed.
 Text MissingFilesSentence(int count);
 
 // The final status (with the missing files, if any), the page after the last one, and the
-// statistics appended to index.html.
-void FinishArchive(BackupRun& run);
+// statistics appended to the index page.
+void CloseIndexPage(BackupRun& run);
 
 }  // namespace plimo

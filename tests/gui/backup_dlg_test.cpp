@@ -143,9 +143,9 @@ class BackupDlgTest : public QObject {
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
     QVERIFY(!dialog->isVisible());
-    // Like every ending of the dialog, it copies the controls into the job.
-    QCOMPARE(dialog->Job().m_strBlogId, Cp949("내블로그"));
-    QCOMPARE(dialog->Job().m_nOverseas, 1);
+    // Like every ending of the dialog, it copies the controls into the request.
+    QCOMPARE(dialog->Request().blogId, Cp949("내블로그"));
+    QVERIFY(dialog->Request().overseas);
     QVERIFY(!quiet.processEnded);
   }
 
@@ -155,12 +155,13 @@ class BackupDlgTest : public QObject {
     QuietWindow quiet;
     const auto dialog = ShownWindow(quiet);
     QSignalSpy finished(dialog.get(), &QDialog::finished);
-    dialog->Job().m_bRunning = 1;
+    // What the Backup command tells the window when it has started a run.
+    dialog->View().EnableBackupButton(false);
     BoxAnswerer stop(QMessageBox::Yes);
     Close(*dialog, way);
     QVERIFY(stop.answered());
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(dialog->Job().m_bStopRequested.load(), 1);
+    QVERIFY(dialog->Run().StopRequested());
     auto* endTimer = Control<QTimer>(*dialog, "endProcessTimer");
     QVERIFY(endTimer->isActive());
     QCOMPARE(endTimer->interval(), 5000);
@@ -173,7 +174,7 @@ class BackupDlgTest : public QObject {
     options.stopBound = std::chrono::milliseconds(50);
     CBackupDlg dialog(options);
     dialog.show();
-    dialog.Job().m_bRunning = 1;
+    dialog.View().EnableBackupButton(false);
     BoxAnswerer stop(QMessageBox::Yes);
     dialog.close();
     QVERIFY(!quiet.processEnded);
@@ -184,13 +185,10 @@ class BackupDlgTest : public QObject {
     QuietWindow quiet;
     const auto dialog = ShownWindow(quiet);
     QSignalSpy finished(dialog.get(), &QDialog::finished);
-    dialog->Job().m_bRunning = 1;
+    dialog->View().EnableBackupButton(false);
     BoxAnswerer stop(QMessageBox::Yes);
     dialog->close();
-    FromWorker([&] {
-      dialog->Job().m_bRunning = 0;
-      dialog->View().RequestClose();
-    });
+    FromWorker([&] { dialog->View().RequestClose(); });
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 1000);
     QVERIFY(!quiet.processEnded);
   }
@@ -401,7 +399,7 @@ class BackupDlgTest : public QObject {
     QCOMPARE(answerer.seen().icon, QMessageBox::Warning);
     QCOMPARE(answerer.seen().caption, QString::fromUtf8("Plimo 블로그 백업 프로그램"));
     QVERIFY(Control<CHoverButton>(*dialog, "backupButton")->isEnabled());
-    QCOMPARE(dialog->Job().m_bRunning.load(), 0);
+    QVERIFY(!dialog->Run().UnderWay());
   }
 
   void ANewerBuildIsOfferedAtStart_data() {

@@ -63,7 +63,7 @@ class RecordingWindow : public ToolkitWindow {
   bool ended = false;
 };
 
-// A window whose run, if any, is pretended through the job's running flag.
+// A window whose run, if any, is pretended through the button the run takes and gives back.
 struct Fixture {
   Fixture() : window(toolkit, bridge, Options()) {}
 
@@ -143,10 +143,9 @@ class BackupWindowTest : public QObject {
     QFETCH(bool, stopping);
     QFETCH(bool, ended);
     Fixture fixture;
-    BackupJob& job = fixture.window.Job();
-    job.m_bRunning = run == RunState::Idle ? 0 : 1;
+    if (run != RunState::Idle) fixture.window.EnableBackupButton(false);
     fixture.toolkit.answer = [&] {
-      if (run == RunState::EndsWhileAsked) job.m_bRunning = 0;
+      if (run == RunState::EndsWhileAsked) fixture.window.EnableBackupButton(true);
       return answer;
     };
     if (trigger == Trigger::Close) fixture.window.CloseOrStop();
@@ -154,7 +153,7 @@ class BackupWindowTest : public QObject {
 
     QCOMPARE(fixture.toolkit.questions.size(), size_t(asked ? 1 : 0));
     if (asked) QCOMPARE(fixture.toolkit.questions.front(), std::string(window_text::kStopQuestion));
-    QCOMPARE(job.m_bStopRequested.load(), stopping ? 1 : 0);
+    QCOMPARE(fixture.window.Run().StopRequested(), stopping);
     QCOMPARE(fixture.toolkit.hidden, stopping);
     QCOMPARE(fixture.toolkit.timers.count(WindowTimer::EndProcess), size_t(stopping ? 1 : 0));
     QCOMPARE(fixture.toolkit.ended, ended);
@@ -163,21 +162,18 @@ class BackupWindowTest : public QObject {
       fixture.window.OnTimer(WindowTimer::EndProcess);
       QVERIFY(fixture.processEnded);
     }
-    job.m_bRunning = 0;
   }
 
-  void ClosingCopiesTheControlsIntoTheJob() {
+  void ClosingCopiesTheControlsIntoTheRequest() {
     Fixture fixture;
     fixture.toolkit.fields = {{WindowField::BlogId, Cp949("내블로그")},
-                              {WindowField::Password, Text("secret")},
-                              {WindowField::StatusLine, Cp949("백업완료")}};
+                              {WindowField::Password, Text("secret")}};
     fixture.toolkit.overseas = true;
     fixture.window.CloseOrStop();
-    const BackupJob& job = fixture.window.Job();
-    QCOMPARE(job.m_strBlogId, Cp949("내블로그"));
-    QCOMPARE(job.m_strPassword, Text("secret"));
-    QCOMPARE(job.m_strStatus, Cp949("백업완료"));
-    QCOMPARE(job.m_nOverseas, 1);
+    const BackupRequest& request = fixture.window.Request();
+    QCOMPARE(request.blogId, Cp949("내블로그"));
+    QCOMPARE(request.password, Text("secret"));
+    QVERIFY(request.overseas);
   }
 
   // The run's stop ends in a close a moment later, without a question: the run is over.

@@ -29,8 +29,6 @@ Text CBackupDlg::FieldText(WindowField field) const {
       return TextOfControl(Item(control::kBlogId));
     case WindowField::Password:
       return TextOfControl(Item(control::kPassword));
-    case WindowField::StatusLine:
-      return TextOfControl(Item(control::kStatusLine));
   }
   return {};
 }

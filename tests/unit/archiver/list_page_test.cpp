@@ -30,7 +30,7 @@ std::string FinishedFileBytes(Text page, const Text& titles, int n) {
   std::unique_ptr<PendingFile> file = OpenPageFile(view, path);
   EXPECT_TRUE(file);
   if (!file) return {};
-  EXPECT_TRUE(FinishListPage(page, titles, *file));
+  EXPECT_TRUE(WriteListPage(page, titles, *file));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.native()), {}), 1)
       << "no temporary left";
   return ReadAll(NativePath(path));
@@ -115,7 +115,7 @@ TEST(ComposeListPage, KeepsThePostsBetweenTheMarkersAndBlocksLoadHandlers) {
   }
 }
 
-TEST(FinishListPage, PutsTheTitleInFrontAndWritesTheReplacementsWithCrlf) {
+TEST(WriteListPage, PutsTheTitleInFrontAndWritesTheReplacementsWithCrlf) {
   const Text layout = "http://img.plimo.kr/imgs/";
   const Text page = "<a onclick=popview(1)>\n<img src=\"" + layout + "bg_dot.gif\"><img src=\"" + layout +
                     "bg_dot01.gif\">\r\n<img src=\"" + layout + "ico_disk.gif\">" + layout + "ico_n.gif " +
@@ -132,7 +132,7 @@ TEST(FinishListPage, PutsTheTitleInFrontAndWritesTheReplacementsWithCrlf) {
       << "the scripts are left as they are";
 }
 
-TEST(FinishListPage, ReplacesAnEarlierPageWhole) {
+TEST(WriteListPage, ReplacesAnEarlierPageWhole) {
   test::TempFolder folder;
   const Text path = folder.program() + "\\P1.html";
   std::ofstream(NativePath(path), std::ios::binary) << std::string(5000, 'x');
@@ -140,7 +140,7 @@ TEST(FinishListPage, ReplacesAnEarlierPageWhole) {
   std::unique_ptr<PendingFile> file = OpenPageFile(view, path);
   ASSERT_TRUE(file);
   Text page = "new";
-  ASSERT_TRUE(FinishListPage(page, "T/", *file));
+  ASSERT_TRUE(WriteListPage(page, "T/", *file));
   EXPECT_EQ(ReadAll(NativePath(path)), "<TITLE>T/</TITLE>new");
 }
 

@@ -13,8 +13,8 @@
 #include "support/golden_file.hpp"
 #include "support/local_server.hpp"
 #include "support/recording_view.hpp"
+#include "support/steps_run.hpp"
 #include "support/temp_folder.hpp"
-#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {
@@ -122,13 +122,13 @@ TEST(CollectMediaUrls, GivesUpAListPageAfter4096PassedOverOccurrences) {
 class MediaDownloads : public testing::Test {
  protected:
   MediaDownloads() {
-    job.m_strBackupDir = folder.program() + "\\archive";
-    for (const char* sub : {"", "\\images", "\\files", "\\avicon"}) CreateFolder(job.m_strBackupDir + sub);
-    job.m_settings.pauseAfterDownload = std::chrono::milliseconds(1);
+    job.archiveFolder = folder.program() + "\\archive";
+    for (const char* sub : {"", "\\images", "\\files", "\\avicon"}) CreateFolder(job.archiveFolder + sub);
+    job.settings.pauseAfterDownload = std::chrono::milliseconds(1);
   }
 
   std::string Saved(const Text& localName) const {
-    return test::ReadAll(NativePath(job.m_strBackupDir + "\\" + localName));
+    return test::ReadAll(NativePath(job.archiveFolder + "\\" + localName));
   }
   int RequestsFor(const std::string& url) const {
     const auto requests = server.Requests();
@@ -147,9 +147,9 @@ class MediaDownloads : public testing::Test {
   }};
   test::ScopedProxy proxy{server.ProxyUrl()};
   test::TempFolder folder;
-  BackupJob job;
+  test::StepsInputs job;
   test::RecordingView view;
-  BackupRun run{job, view, {}};
+  BackupRun run = job.RunWith(view);
 };
 
 TEST_F(MediaDownloads, SameImageThreeTimesIsFetchedOnceAndLinkedEverywhere) {
@@ -197,7 +197,7 @@ TEST_F(MediaDownloads, UrlsThatDifferInCaseAloneGetFilesOfTheirOwn) {
 }
 
 TEST_F(MediaDownloads, PresentFileIsLinkedWithoutARequest) {
-  ASSERT_TRUE(WriteTextFile(job.m_strBackupDir + "\\files\\1old.zip", "kept", WriteMode::Create));
+  ASSERT_TRUE(WriteTextFile(job.archiveFolder + "\\files\\1old.zip", "kept", WriteMode::Create));
   Text page = "<a href='http://mfiles1.plimo.kr/old.zip'>old.zip</a>";
   LocalisePageFiles(run, page, 1);
   EXPECT_EQ(page, "<a href='files/1old.zip'>old.zip</a>");
@@ -224,7 +224,7 @@ TEST_F(MediaDownloads, LinksKeepTheRuleNameWhereverItReachesTheFile) {
     Text page = c.page;
     LocalisePageFiles(run, page, 1);
     EXPECT_EQ(page, c.expected) << c.why;
-    EXPECT_TRUE(FileExists(job.m_strBackupDir + "\\" + c.savedAs)) << c.why;
+    EXPECT_TRUE(FileExists(job.archiveFolder + "\\" + c.savedAs)) << c.why;
   }
   EXPECT_EQ(RequestsFor("http://blogfiles1.plimo.kr/a/%ED%95%9C.jpg"), 1);
 }
@@ -258,7 +258,7 @@ TEST_F(MediaDownloads, HostileNamesNeverLeaveTheArchive) {
 
   const std::vector<Text> links = MediaLinks(page + comment);
   EXPECT_EQ(links.size(), 3u);
-  for (const Text& link : links) EXPECT_TRUE(FileExists(job.m_strBackupDir + "\\" + link)) << link;
+  for (const Text& link : links) EXPECT_TRUE(FileExists(job.archiveFolder + "\\" + link)) << link;
 }
 
 TEST_F(MediaDownloads, CommentIconsLinkFromTheCommentFolderWhateverStandsBeforeThem) {
@@ -273,7 +273,7 @@ TEST_F(MediaDownloads, CommentIconsLinkFromTheCommentFolderWhateverStandsBeforeT
   EXPECT_EQ(comment, "<img src=\"../avicon/2007_03_a.gif\"><img src='../avicon/2007_03_a.gif'>\t<img src=\"" +
                          Text("../avicon/set1smile.gif\"> <img src=\"../avicon/set1wink.gif\"><img src=") +
                          unquoted + ">");
-  EXPECT_EQ(run.vars.nCommentCount, 0) << "the comment pages count their entries, not the icon scan";
+  EXPECT_EQ(run.vars.commentCount, 0) << "the comment pages count their entries, not the icon scan";
   EXPECT_EQ(RequestsFor(avicon), 1);
   EXPECT_EQ(RequestsFor(untabbed), 1);
   EXPECT_EQ(RequestsFor(unquoted), 0);

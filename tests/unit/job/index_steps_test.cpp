@@ -1,7 +1,5 @@
 #include "job/index_steps.hpp"
 
-#include "job/backup_job.hpp"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +9,7 @@
 #include "platform/files.hpp"
 #include "support/local_server.hpp"
 #include "support/recording_view.hpp"
+#include "support/steps_run.hpp"
 #include "support/temp_folder.hpp"
 
 namespace plimo {
@@ -27,8 +26,8 @@ Text ReadBytes(const Text& path) {
 class IndexPage : public ::testing::Test {
  protected:
   IndexPage() {
-    job.m_strBlogId = "quelm";
-    job.m_strBackupDir = folder.program();
+    job.blogId = "quelm";
+    job.archiveFolder = folder.program();
   }
 
   // Serves homePage (code page 949) for every request while the test lasts.
@@ -41,22 +40,22 @@ class IndexPage : public ::testing::Test {
     proxy.emplace(server->ProxyUrl());
   }
 
-  Text IndexPath() const { return job.m_strBackupDir + "\\index.html"; }
+  Text IndexPath() const { return job.archiveFolder + "\\index.html"; }
 
   test::TempFolder folder;
-  BackupJob job;
+  test::StepsInputs job;
   test::RecordingView view;
-  BackupRun run{job, view, {}};
+  BackupRun run = job.RunWith(view);
   std::optional<test::LocalServer> server;
   std::optional<test::ScopedProxy> proxy;
 };
 
 TEST_F(IndexPage, HeaderAsksForTheHomePageAndLinksItsTitleToTheFirstPage) {
   ServeHomePage(Cp949(kTitledHomePage));
-  WriteIndexHeader(run);
+  StartIndexPage(run);
   ASSERT_EQ(server->Requests().size(), 1u);
   EXPECT_EQ(server->Requests()[0].target, "http://blog.plimo.kr/quelm.do");
-  EXPECT_EQ(run.vars.strBlogTitle, Cp949(" 나의 블로그 "));
+  EXPECT_EQ(run.vars.blogTitle, Cp949(" 나의 블로그 "));
   EXPECT_FALSE(run.writeFailed);
 
   Text index = ReadBytes(IndexPath());
@@ -88,37 +87,36 @@ TEST_F(IndexPage, WithoutBothTitleMarkersNoHeaderIsWritten) {
   for (const char* homePage : homePages) {
     ServeHomePage(Cp949(homePage));
     ASSERT_TRUE(WriteTextFile(IndexPath(), "earlier run", WriteMode::Create));
-    WriteIndexHeader(run);
-    EXPECT_TRUE(run.vars.strBlogTitle.empty()) << homePage;
+    StartIndexPage(run);
+    EXPECT_TRUE(run.vars.blogTitle.empty()) << homePage;
     EXPECT_EQ(ReadBytes(IndexPath()), "earlier run") << homePage;
   }
 }
 
 TEST_F(IndexPage, WithoutATitleAnEarlierHeaderKeepsItsTitleAndLosesItsStatistics) {
   ServeHomePage(Cp949("<title> 나의 블로그 :: Plimo  블로그</title>"));
-  WriteIndexHeader(run);
+  StartIndexPage(run);
   const Text header = ReadBytes(IndexPath());
-  run.vars.strNewestDate = "2007-03-10 15:20";
-  run.vars.strOldestDate = "2006-12-31 23:50";
-  run.vars.nPostTotal = 4;
-  FinishArchive(run);
+  run.vars.newestDate = "2007-03-10 15:20";
+  run.vars.oldestDate = "2006-12-31 23:50";
+  run.vars.postTotal = 4;
+  CloseIndexPage(run);
   ASSERT_GT(ReadBytes(IndexPath()).size(), header.size());
 
   ServeHomePage("");
-  run.vars.strBlogTitle.clear();
-  WriteIndexHeader(run);
+  run.vars.blogTitle.clear();
+  StartIndexPage(run);
   EXPECT_EQ(ReadBytes(IndexPath()), header) << "the earlier statistics go, so the run appends the only block";
-  EXPECT_EQ(run.vars.strBlogTitle, Cp949(" 나의 블로그 "));
+  EXPECT_EQ(run.vars.blogTitle, Cp949(" 나의 블로그 "));
 }
 
 TEST_F(IndexPage, FinalStatusShowsTheArchiveAsAPathOfThisSystemWithoutDoubledSeparators) {
   const Text archive = folder.program() + "\\\\" + Cp949("블로그백업");
   ASSERT_TRUE(CreateFolder(archive));
-  job.m_strBackupDir = archive;
-  FinishArchive(run);
+  job.archiveFolder = archive;
+  CloseIndexPage(run);
   const std::string shown = "백업완료 (" + (folder.native() / "블로그백업").string() + ")";
   EXPECT_EQ(view.CallsOf("SetStatusText"), std::vector<std::string>{shown});
-  EXPECT_EQ(job.m_strStatus, *Utf8ToCp949(shown));
 }
 
 TEST_F(IndexPage, PageAfterTheLastLeadsToTheEntryPage) {
@@ -127,16 +125,16 @@ TEST_F(IndexPage, PageAfterTheLastLeadsToTheEntryPage) {
     const char* file;
   } cases[] = {{4, "P4.html"}, {2, "P2.html"}};
   for (const auto& c : cases) {
-    run.vars.nListPage = c.endPage;
-    FinishArchive(run);
+    run.vars.listPage = c.endPage;
+    CloseIndexPage(run);
     EXPECT_EQ(ReadBytes(folder.program() + "\\" + c.file), "<script>location.href='index.html';</script>")
         << c.file;
   }
 }
 
 TEST_F(IndexPage, BlogWithoutSavedPagesGetsNoPageThatLeadsToItself) {
-  run.vars.nListPage = 1;
-  FinishArchive(run);
+  run.vars.listPage = 1;
+  CloseIndexPage(run);
   EXPECT_FALSE(FileExists(folder.program() + "\\P1.html"));
   EXPECT_TRUE(FileExists(IndexPath()));
   EXPECT_FALSE(run.writeFailed);
@@ -144,36 +142,36 @@ TEST_F(IndexPage, BlogWithoutSavedPagesGetsNoPageThatLeadsToItself) {
 
 TEST_F(IndexPage, StatisticsFollowTheHeaderOrStandAlone) {
   run.vars = {4, 120, 118, 10, "", "2007-03-10 15:20", "2006-12-31 23:50"};
-  FinishArchive(run);
+  CloseIndexPage(run);
   const Text alone = ReadBytes(IndexPath());
   EXPECT_TRUE(alone.starts_with("\r\n<div align='center'>"))
       << "a missing index page holds only the statistics";
 
   ServeHomePage(Cp949(kTitledHomePage));
-  WriteIndexHeader(run);
+  StartIndexPage(run);
   const Text header = ReadBytes(IndexPath());
-  FinishArchive(run);
+  CloseIndexPage(run);
   EXPECT_EQ(ReadBytes(IndexPath()), header + alone);
 }
 
 TEST_F(IndexPage, PostsFoundStandInForACountThatCouldNotBeRead) {
   run.vars = {4, 0, 6, 3, "", "2007-03-10 15:20", "2007-03-08 15:20"};
-  FinishArchive(run);
+  CloseIndexPage(run);
   const std::string index = Cp949ToUtf8Lossy(ReadBytes(IndexPath()));
   EXPECT_NE(index.find("전체 6개, 하루평균 \r\n3.0개의"), std::string::npos);
   EXPECT_NE(index.find("포스트당 0.5개의"), std::string::npos);
 }
 
 TEST_F(IndexPage, FilesThatCannotBeWrittenAreReported) {
-  job.m_strBackupDir = folder.program() + "\\missing";
+  job.archiveFolder = folder.program() + "\\missing";
   ServeHomePage(Cp949(kTitledHomePage));
-  WriteIndexHeader(run);
+  StartIndexPage(run);
   EXPECT_TRUE(run.writeFailed);
-  EXPECT_EQ(run.vars.strBlogTitle, Cp949(" 나의 블로그 ")) << "the help project still gets the title";
+  EXPECT_EQ(run.vars.blogTitle, Cp949(" 나의 블로그 ")) << "the help project still gets the title";
 
   run.writeFailed = false;
-  run.vars.nListPage = 3;
-  FinishArchive(run);
+  run.vars.listPage = 3;
+  CloseIndexPage(run);
   EXPECT_TRUE(run.writeFailed);
   EXPECT_FALSE(view.CallsOf("SetStatusText").empty());
 }
