@@ -194,19 +194,19 @@ TEST(BackupRun, ARerunNamesInTheErrorLogOnlyWhatIsStillMissing) {
 
   backup.sim.AddFault({.urlPart = firstImage, .kind = sim::FaultKind::Status404, .times = 1});
   ASSERT_EQ(backup.Run(), StartResult::Started);
-  ASSERT_EQ(backup.job.m_runEnd, RunEnd::FilesMissing);
+  ASSERT_EQ(backup.End(), RunEnd::FilesMissing);
   ASSERT_NE(backup.Read(errorLog).find(firstImage), std::string::npos);
 
   backup.sim.AddFault({.urlPart = lastRelays, .kind = sim::FaultKind::Status404, .times = 1});
   ASSERT_EQ(backup.Run(), StartResult::Started);
-  EXPECT_EQ(backup.job.m_runEnd, RunEnd::FilesMissing);
+  EXPECT_EQ(backup.End(), RunEnd::FilesMissing);
   const std::string log = backup.Read(errorLog);
   EXPECT_EQ(log.find(firstImage), std::string::npos) << log;
   EXPECT_NE(log.find(lastRelays), std::string::npos) << log;
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
 
   ASSERT_EQ(backup.Run(), StartResult::Started);
-  EXPECT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+  EXPECT_EQ(backup.End(), RunEnd::Completed);
   EXPECT_FALSE(std::filesystem::exists(backup.archive() / errorLog));
 }
 
