@@ -24,12 +24,12 @@ CollectedPosts PostsOf(const std::vector<std::vector<sim::PostModel>>& pages) {
   for (size_t page = 0; page < pages.size(); ++page)
     for (size_t place = 0; place < pages[page].size(); ++place) {
       const sim::PostModel& post = pages[page][place];
-      if (std::find(posts.m_arrCategoryKey.begin(), posts.m_arrCategoryKey.end(), post.categoryKey) ==
-          posts.m_arrCategoryKey.end()) {
-        posts.m_arrCategoryKey.push_back(post.categoryKey);
-        posts.m_arrCategoryName.push_back(*Utf8ToCp949(post.categoryNameUtf8));
+      if (std::find(posts.categoryKeys.begin(), posts.categoryKeys.end(), post.categoryKey) ==
+          posts.categoryKeys.end()) {
+        posts.categoryKeys.push_back(post.categoryKey);
+        posts.categoryNames.push_back(*Utf8ToCp949(post.categoryNameUtf8));
       }
-      posts.m_arrPosts.push_back(std::make_unique<PostEntry>(
+      posts.entries.push_back(std::make_unique<PostEntry>(
           PostEntry{*Utf8ToCp949(post.categoryNameUtf8), *Utf8ToCp949(post.titleUtf8),
                     static_cast<int>(page) + 1, static_cast<int>(place) + 1, ReadNumber(post.categoryKey)}));
     }
@@ -60,14 +60,14 @@ void BM_BlogBookOf2000Posts(benchmark::State& state) {
   const Text blogId = "bookblog";
   const Text title = Cp949("책 블로그");
   RunVariables figures;
-  figures.nPostTotal = 2000;
-  figures.nCommentCount = 6000;
-  figures.strNewestDate = "2007-03-10 15:20";
-  figures.strOldestDate = "2006-12-31 23:50";
+  figures.postTotal = 2000;
+  figures.commentCount = 6000;
+  figures.newestDate = "2007-03-10 15:20";
+  figures.oldestDate = "2006-12-31 23:50";
   for (auto _ : state)
     if (!WriteBlogBook({root, blogId, title, figures, blog.posts, std::chrono::system_clock::now()}).written)
       return state.SkipWithError("the book was not written");
-  state.counters["posts"] = static_cast<double>(blog.posts.m_arrPosts.size());
+  state.counters["posts"] = static_cast<double>(blog.posts.entries.size());
   state.counters["bookBytes"] =
       static_cast<double>(std::filesystem::file_size(blog.folder.native() / "블로그백업" / "블로그.epub"));
 }

@@ -6,7 +6,6 @@
 #include "support/archive_with_media.hpp"
 #include "support/busy_list_page.hpp"
 #include "support/silent_view.hpp"
-#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {
@@ -16,10 +15,12 @@ void BM_LocaliseListPageWithFilesPresent(benchmark::State& state) {
   const bench::ArchiveWithMedia archive(page);
   if (archive.mediaFiles() != bench::kBusyPageMediaUrls)
     return state.SkipWithError("every media URL of the page should have its file");
-  BackupJob job;
-  job.m_strBackupDir = archive.root();
+  const Text blogId;
+  InternetSession session;
+  const RunSettings settings;
+  const RunStop stop{std::stop_token()};
   bench::SilentView view;
-  BackupRun run{job, view, {}};
+  BackupRun run{blogId, archive.root(), session, settings, stop, view};
 
   for (auto _ : state) {
     Text text = page;

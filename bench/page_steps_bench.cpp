@@ -9,7 +9,6 @@
 #include "support/archive_with_media.hpp"
 #include "support/busy_list_page.hpp"
 #include "support/silent_view.hpp"
-#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {
@@ -19,14 +18,16 @@ void BM_ListPageStepsWithMediaPresent(benchmark::State& state) {
   const bench::ArchiveWithMedia archive(fetched);
   if (archive.mediaFiles() != bench::kBusyPageMediaUrls)
     return state.SkipWithError("every media URL of the page should have its file");
-  BackupJob job;
-  job.m_strBackupDir = archive.root();
+  const Text blogId;
+  InternetSession session;
+  const RunSettings settings;
+  const RunStop stop{std::stop_token()};
   bench::SilentView view;
   const int n = 2;
   const Text pagePath = archive.root() + "\\P2.html";
 
   for (auto _ : state) {
-    BackupRun run{job, view, {}};
+    BackupRun run{blogId, archive.root(), session, settings, stop, view};
     Text text = ComposeListPage(fetched, n);
     const auto file = OpenPageFile(view, pagePath);
     if (!file) return state.SkipWithError("the page file cannot be opened");
@@ -34,7 +35,6 @@ void BM_ListPageStepsWithMediaPresent(benchmark::State& state) {
     const Text pageTitles = AnalyseListPage(run, text, n);
     CollectPostDates(run.vars, text);
     if (!WriteListPage(text, pageTitles, **file)) return state.SkipWithError("the page file was not written");
-    job.EmptyCollectedArrays();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fetched.size()));
 }

@@ -43,8 +43,7 @@ BENCHMARK(BM_PlainByteSearch);
 void BM_ReplaceOneUrl(benchmark::State& state) {
   Text page = bench::BusyListPage();
   MediaList media;
-  int32_t unused = 0;
-  CollectMediaUrls(page, MediaKind::PostImage, media, unused);
+  CollectMediaUrls(page, MediaKind::PostImage, media);
   if (media.urls.empty()) return state.SkipWithError("the page should hold post images");
   const Text& url = media.urls.front();
   const Text& local = media.localNames.front();

@@ -13,7 +13,6 @@
 #include "archiver/post_analysis.hpp"
 #include "platform/files.hpp"
 #include "silent_view.hpp"
-#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {
@@ -35,7 +34,7 @@ void ConvertListPage(BackupRun& run, const Text& page, int n) {
   const Text titles = AnalyseListPage(run, text, n);
   CollectPostDates(run.vars, text);
   if (!WriteListPage(text, titles, **file)) fuzz::Violated("the page file is written", PageFolder());
-  run.job.EmptyCollectedArrays();
+  run.posts = {};
 }
 
 void ReadCommentLinks(const Text& page) {
@@ -47,11 +46,10 @@ void ReadCommentLinks(const Text& page) {
 }
 
 void CollectMedia(const Text& page) {
-  int32_t commentCount = 0;
   for (MediaKind kind :
        {MediaKind::PostImage, MediaKind::Attachment, MediaKind::Avicon, MediaKind::Emoticon}) {
     MediaList list;
-    CollectMediaUrls(page, kind, list, commentCount);
+    CollectMediaUrls(page, kind, list);
     for (const Text& url : list.urls) TargetOf(PageFolder(), LocalMediaName(url, kind));
   }
 }
@@ -61,17 +59,20 @@ void CollectMedia(const Text& page) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace plimo;
-  static BackupJob job;
+  static const Text blogId = "blogger";
+  static const Text archiveFolder = PageFolder();
+  static InternetSession session;
+  static const RunSettings settings;
+  static const RunStop stop{std::stop_token()};
   static fuzz::SilentView view;
-  job.m_strBlogId = "blogger";
-  BackupRun run{job, view, {}};
+  BackupRun run{blogId, archiveFolder, session, settings, stop, view};
   const Text page(reinterpret_cast<const char*>(data), size);
   const int n = 1 + static_cast<int>(size % 4);
 
   ConvertListPage(run, page, n);
   AnalyseListPage(run, page, n);
   CollectPostDates(run.vars, page);
-  job.EmptyCollectedArrays();
+  run.posts = {};
 
   for (CommentListKind kind : {CommentListKind::Comments, CommentListKind::Relays}) {
     Text comment = page;

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "blog/page_markers.hpp"
 #include "index/post_blocks.hpp"
 #include "index/post_parts.hpp"
-#include "net/service.hpp"
 #include "silent_view.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -19,9 +19,8 @@ struct KindsOfOnePass {
 
 void CompareRelinking(const Text& page, const KindsOfOnePass& kinds) {
   MediaList list;
-  int32_t commentCount = 0;
-  CollectMediaUrls(page, kinds.first, list, commentCount);
-  CollectMediaUrls(page, kinds.second, list, commentCount);
+  CollectMediaUrls(page, kinds.first, list);
+  CollectMediaUrls(page, kinds.second, list);
   std::vector<Text> links;
   for (const Text& name : list.localNames) {
     Text link = TargetOf("C:\\archive", name).link;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/dialog_layout.hpp"
+#include "program_version.hpp"
 
 namespace {
 
@@ -149,7 +150,7 @@ QImage DrawSkin(const Palette& palette) {
   painter.fillRect(0, footerTop, width, 1, kHairline);
   painter.setFont(Font(11, QFont::Normal));
   painter.drawText(QRect(16, footerTop + 1, width - 32, height - footerTop - 2),
-                   Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8("v0.26 · By Quelm"));
+                   Qt::AlignRight | Qt::AlignVCenter, QString::fromUtf8("v" PLIMO_VERSION " · By Quelm"));
 
   painter.setPen(palette.border);
   painter.setBrush(Qt::NoBrush);

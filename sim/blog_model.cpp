@@ -118,8 +118,8 @@ std::string AviconUrl(int nickname) {
          std::to_string(10 + nickname * 3) + "/av" + std::to_string(1000 + nickname) + ".gif";
 }
 
-// One emoticon in three entries stands after a tab (the form the archiver keeps), one in three after
-// a space (the form it leaves alone), the rest have none.
+// One emoticon in three entries stands after a tab (as the service writes it in a table cell), one
+// in three after a space (as it writes it in running text), the rest have none.
 void AddEmoticon(SeededRandom& random, ListEntry& entry) {
   const int choice = random.Below(3);
   if (choice == 2) return;

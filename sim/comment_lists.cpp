@@ -32,7 +32,7 @@ void WriteTop(PageWriter& page, std::string_view titleUtf8, const std::string& f
   page.Line();
 }
 
-// A tab eleven bytes before the emoticon's URL is what marks it as the service's own.
+// The service writes an emoticon of a table cell after a tab, one of running text after a space.
 void WriteText(PageWriter& page, const ListEntry& entry) {
   page << entry.textUtf8;
   if (entry.emoticonUrl.empty()) return;

@@ -10,9 +10,8 @@ ArchiveWithMedia::ArchiveWithMedia(const Text& page) : root_(folder_.program() +
   for (const char* folder : {"", "\\images", "\\files", "\\comment", "\\avicon"})
     static_cast<void>(CreateFolder(root_ + folder));
   MediaList media;
-  int32_t unused = 0;
-  CollectMediaUrls(page, MediaKind::PostImage, media, unused);
-  CollectMediaUrls(page, MediaKind::Attachment, media, unused);
+  CollectMediaUrls(page, MediaKind::PostImage, media);
+  CollectMediaUrls(page, MediaKind::Attachment, media);
   for (const Text& name : media.localNames)
     if (WriteTextFile(TargetOf(root_, name).path, "x", WriteMode::Create)) ++mediaFiles_;
 }

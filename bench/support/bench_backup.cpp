@@ -1,27 +1,26 @@
 #include "support/bench_backup.hpp"
 
-#include <thread>
-
+#include "job/running_backup.hpp"
 #include "job/start_backup.hpp"
+#include "net/internet_session.hpp"
 #include "support/silent_view.hpp"
 
 namespace plimo::bench {
 
 TimedRun RunBackup(const BlogLogin& blog, const std::filesystem::path& folder, const RunSettings& settings) {
   // The session belongs to the program, which opens it long before anyone presses Backup.
-  BackupJob job;
-  job.m_strBlogId = blog.id;
-  job.m_strPassword = blog.password;
-  job.m_settings = settings;
+  InternetSession session;
+  BackupRequest request{.blogId = Text(blog.id), .password = Text(blog.password), .bounds = settings};
   SilentView view(folder.string());
+  RunningBackup running;
 
   const auto start = std::chrono::steady_clock::now();
-  std::thread worker;
-  const StartResult started = OnStartBackup(job, view, worker);
-  if (worker.joinable()) worker.join();
+  const StartResult started = OnStartBackup(request, session, view, running);
+  const RunOutcome* outcome =
+      started == StartResult::Started ? running.AwaitEnd(std::chrono::hours(1)) : nullptr;
   TimedRun run;
   run.wall = std::chrono::steady_clock::now() - start;
-  run.end = started == StartResult::Started ? job.m_runEnd.load() : RunEnd::None;
+  if (outcome) run.end = outcome->end;
   return run;
 }
 

@@ -1,12 +1,13 @@
 // One whole backup run by the core as a front end runs it, timed from the Backup command to the end
-// of the worker.
+// of the run.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
-#include "job/backup_job.hpp"
+#include "job/run_outcome.hpp"
 #include "net/run_settings.hpp"
 
 namespace plimo::bench {
@@ -18,7 +19,7 @@ struct BlogLogin {
 
 struct TimedRun {
   std::chrono::duration<double> wall{};
-  RunEnd end = RunEnd::None;
+  std::optional<RunEnd> end;  // nothing when the run did not start
 };
 
 // Backs the blog up into folder/블로그백업 through whatever http_proxy names.

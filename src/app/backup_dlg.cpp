@@ -13,20 +13,11 @@
 #include "app/dialog_layout.hpp"
 #include "app/dialog_template.hpp"
 #include "app/message_boxes.hpp"
-#include "app/qt_text.hpp"
+#include "app/resource_ids.hpp"
 #include "app/window_shape.hpp"
-#include "app/window_texts.hpp"
-#include "job/start_backup.hpp"
-#include "net/service.hpp"
-#include "platform/codepage.hpp"
 
 namespace plimo {
 namespace {
-
-constexpr std::chrono::milliseconds kFocusDelay{100};
-constexpr std::chrono::milliseconds kCloseAfterStopDelay{100};
-// What a frameless line edit keeps free at each side of its text.
-constexpr int kStatusTextMargin = 2;
 
 // Labels, the check box and the status line are drawn on the skin, which is light whatever the
 // desktop's colours are.
@@ -80,198 +71,93 @@ CHoverButton* CreateHoverButton(QWidget* parent, TemplateRect place) {
   return button;
 }
 
-QTimer* CreateSingleShotTimer(QObject* parent, const char* name, std::chrono::milliseconds interval) {
+QTimer* CreateSingleShotTimer(QObject* parent, const char* name) {
   auto* timer = new QTimer(parent);
   timer->setObjectName(QString::fromLatin1(name));
   timer->setSingleShot(true);
-  timer->setInterval(interval);
   return timer;
 }
 
 }  // namespace
 
-CBackupDlg::CBackupDlg(BackupDlgOptions options)
-    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint), options_(std::move(options)) {
+CBackupDlg::CBackupDlg(BackupWindowOptions options)
+    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint), window_(*this, bridge_, std::move(options)) {
   setFont(DialogFont());
   CreateControls();
+  CreateTimers();
   setWindowIcon(bitmap::ProgramIcon());
-  SetUpHoverButtons();
   LoadSkins();
   setFixedSize(skin::kWindowSize);
   setMask(WindowShape());
-  setWindowTitle(QString::fromUtf8(window_text::kProgramTitle));
-  StartTimers();
-  StartUpdateCheck();
-}
-
-CBackupDlg::~CBackupDlg() {
-  // The window's calls are no longer carried, so no thread waits on a box that will never show;
-  // a run still going stops at its next check.
-  bridge_.Close();
-  m_job.m_bStopRequested = 1;
-  if (m_worker.joinable()) m_worker.join();
-  if (updateCheck_.joinable()) updateCheck_.join();
-}
-
-bool CBackupDlg::UpdateCheckRunning() const {
-  return updateCheck_.joinable() && !updateCheckDone_;
+  window_.Open();
 }
 
 void CBackupDlg::CreateControls() {
   // Created in the template's order, which is also the tab order.
   using namespace main_dialog;
-  m_editBlogId = CreateFieldEdit(this, kBlogIdEdit, kBlogIdEditSize);
-  m_editBlogId->setObjectName("blogIdEdit");
-  m_editPassword = CreateFieldEdit(this, kPasswordEdit, kPasswordEditSize);
-  m_editPassword->setObjectName("passwordEdit");
-  m_editPassword->setEchoMode(QLineEdit::Password);
+  blogIdEdit_ = CreateFieldEdit(this, kBlogIdEdit, kBlogIdEditSize);
+  blogIdEdit_->setObjectName("blogIdEdit");
+  passwordEdit_ = CreateFieldEdit(this, kPasswordEdit, kPasswordEditSize);
+  passwordEdit_->setObjectName("passwordEdit");
+  passwordEdit_->setEchoMode(QLineEdit::Password);
 
-  m_btnStartBackup = CreateHoverButton(this, kBackupButton);
-  m_btnStartBackup->setObjectName("backupButton");
-  m_btnDevBlog = CreateHoverButton(this, kDevBlogButton);
-  m_btnDevBlog->setObjectName("devBlogButton");
+  backupButton_ = CreateHoverButton(this, kBackupButton);
+  backupButton_->setObjectName("backupButton");
+  devBlogButton_ = CreateHoverButton(this, kDevBlogButton);
+  devBlogButton_->setObjectName("devBlogButton");
 
-  m_ctlFileProgress = CreateProgressBar(this, kFileProgress, 100);
-  m_ctlFileProgress->setObjectName("fileProgress");
-  m_ctlFileProgress->hide();
-  m_pFilePercent = CreatePercentLabel(this, kFilePercent, QStringLiteral("100%"));
-  m_pFilePercent->setObjectName("filePercent");
-  m_pFilePercent->hide();
+  fileProgress_ = CreateProgressBar(this, kFileProgress, 100);
+  fileProgress_->setObjectName("fileProgress");
+  fileProgress_->hide();
+  filePercent_ = CreatePercentLabel(this, kFilePercent, QStringLiteral("100%"));
+  filePercent_->setObjectName("filePercent");
+  filePercent_->hide();
 
-  m_pStatusEdit = new QLineEdit(this);
-  m_pStatusEdit->setObjectName("statusLine");
-  m_pStatusEdit->setGeometry(DialogUnitsToPixels(kStatusLine));
-  m_pStatusEdit->setFrame(false);
-  m_pStatusEdit->setReadOnly(true);
-  m_pStatusEdit->setCursorPosition(0);
-  MakeTransparent(*m_pStatusEdit);
-  ShowStatus(ToQString(m_job.m_strStatus));
+  statusLine_ = new QLineEdit(this);
+  statusLine_->setObjectName("statusLine");
+  statusLine_->setGeometry(DialogUnitsToPixels(kStatusLine));
+  statusLine_->setFrame(false);
+  statusLine_->setReadOnly(true);
+  statusLine_->setCursorPosition(0);
+  MakeTransparent(*statusLine_);
 
-  m_btnMinimize = CreateHoverButton(this, kMinimizeButton);
-  m_btnMinimize->setObjectName("minimizeButton");
-  m_btnClose = CreateHoverButton(this, kCloseButton);
-  m_btnClose->setObjectName("closeButton");
+  minimizeButton_ = CreateHoverButton(this, kMinimizeButton);
+  minimizeButton_->setObjectName("minimizeButton");
+  closeButton_ = CreateHoverButton(this, kCloseButton);
+  closeButton_->setObjectName("closeButton");
 
-  m_ctlTotalProgress = CreateProgressBar(this, kTotalProgress, 0);
-  m_ctlTotalProgress->setObjectName("totalProgress");
-  m_pTotalPercent = CreatePercentLabel(this, kTotalPercent, QStringLiteral("0%"));
-  m_pTotalPercent->setObjectName("totalPercent");
+  totalProgress_ = CreateProgressBar(this, kTotalProgress, 0);
+  totalProgress_->setObjectName("totalProgress");
+  totalPercent_ = CreatePercentLabel(this, kTotalPercent, QStringLiteral("0%"));
+  totalPercent_->setObjectName("totalPercent");
 
-  m_checkOverseas = new QCheckBox(QString::fromUtf8("국외 거주자"), this);
-  m_checkOverseas->setObjectName("overseasCheck");
-  m_checkOverseas->setGeometry(DialogUnitsToPixels(kOverseasCheck));
-  UseBlackText(*m_checkOverseas);
+  overseasCheck_ = new QCheckBox(QString::fromUtf8("국외 거주자"), this);
+  overseasCheck_->setObjectName("overseasCheck");
+  overseasCheck_->setGeometry(DialogUnitsToPixels(kOverseasCheck));
+  UseBlackText(*overseasCheck_);
 
-  connect(m_btnStartBackup, &QAbstractButton::clicked, this, &CBackupDlg::OnStartBackup);
-  connect(m_btnDevBlog, &QAbstractButton::clicked, this, &CBackupDlg::OnDevBlog);
-  connect(m_btnMinimize, &QAbstractButton::clicked, this, &QWidget::showMinimized);
-  connect(m_btnClose, &QAbstractButton::clicked, this, &CBackupDlg::CloseOrStop);
+  connect(backupButton_, &QAbstractButton::clicked, this, [this] { window_.OnBackupPressed(); });
+  connect(devBlogButton_, &QAbstractButton::clicked, this, [this] { window_.OnDevBlogPressed(); });
+  connect(minimizeButton_, &QAbstractButton::clicked, this, &QWidget::showMinimized);
+  connect(closeButton_, &QAbstractButton::clicked, this, [this] { window_.CloseOrStop(); });
 }
 
-void CBackupDlg::SetUpHoverButtons() {
-  hoverButtons_ = {{{m_btnStartBackup, resource::kBackupActive, resource::kBackupInactive},
-                    {m_btnDevBlog, resource::kDevBlogActive, resource::kDevBlogInactive},
-                    {m_btnMinimize, resource::kMinimizeActive, resource::kMinimizeInactive},
-                    {m_btnClose, resource::kCloseActive, resource::kCloseInactive}}};
-  LoadButtonStrips(Activation::Active);
-  const auto active = CHoverButton::ToolTipState::Active;
-  m_btnStartBackup->SetToolTipText(QString::fromUtf8(window_text::kBackupTooltip), active);
-  m_btnDevBlog->SetToolTipText(QString::fromUtf8("개발자블로그로 이동합니다."), active);
-  m_btnMinimize->SetToolTipText(QString::fromUtf8("창을 최소화합니다."), active);
-  m_btnClose->SetToolTipText(QString::fromUtf8("프로그램을 종료합니다."), active);
+void CBackupDlg::CreateTimers() {
+  focusTimer_ = CreateSingleShotTimer(this, "focusTimer");
+  connect(focusTimer_, &QTimer::timeout, this, [this] { window_.OnTimer(WindowTimer::Focus); });
+  closeAfterStopTimer_ = CreateSingleShotTimer(this, "closeAfterStopTimer");
+  connect(closeAfterStopTimer_, &QTimer::timeout, this,
+          [this] { window_.OnTimer(WindowTimer::CloseAfterStop); });
+  endProcessTimer_ = CreateSingleShotTimer(this, "endProcessTimer");
+  connect(endProcessTimer_, &QTimer::timeout, this, [this] { window_.OnTimer(WindowTimer::EndProcess); });
 }
 
 void CBackupDlg::LoadSkins() {
   // A missing skin is said once; the window then shows its plain background whenever that skin is due.
-  m_hBmpActive = bitmap::Load(resource::kSkinActive);
-  if (m_hBmpActive.isNull()) ShowWarningBox(this, QString::fromUtf8("이미지파일을 로드할 수 없습니다."));
-  m_hBmpInactive = bitmap::Load(resource::kSkinInactive);
-  if (m_hBmpInactive.isNull()) ShowWarningBox(this, QString::fromUtf8("이미지파일을 로드할 수 없습니다."));
-}
-
-void CBackupDlg::LoadButtonStrips(Activation activation) {
-  for (const HoverButtonStrips& entry : hoverButtons_)
-    entry.button->LoadStrip(activation == Activation::Active ? entry.activeStrip : entry.inactiveStrip);
-}
-
-void CBackupDlg::StartTimers() {
-  focusTimer_ = CreateSingleShotTimer(this, "focusTimer", kFocusDelay);
-  connect(focusTimer_, &QTimer::timeout, this, [this] { m_editBlogId->setFocus(); });
-  closeAfterStopTimer_ = CreateSingleShotTimer(this, "closeAfterStopTimer", kCloseAfterStopDelay);
-  connect(closeAfterStopTimer_, &QTimer::timeout, this, &CBackupDlg::CloseOrStop);
-  endProcessTimer_ = CreateSingleShotTimer(this, "endProcessTimer", options_.stopBound);
-  connect(endProcessTimer_, &QTimer::timeout, this, [this] { options_.endProcess(); });
-  focusTimer_->start();
-}
-
-void CBackupDlg::StartUpdateCheck() {
-  updateCheck_ = std::thread([this] {
-    if (const std::optional<Text> link = options_.checkForUpdate(m_job.m_inet)) {
-      if (AskYesNo(Cp949("이 프로그램의 새 버전이 검색되었습니다. 지금 확인하시겠습니까?")))
-        options_.openInBrowser(Cp949ToUtf8Lossy(*link));
-    }
-    updateCheckDone_ = true;
-  });
-}
-
-bool CBackupDlg::RunUnderWay() const {
-  return runUnderWay_ || m_job.m_bRunning == 1;
-}
-
-bool CBackupDlg::AskToStop() {
-  return AskQuestionBox(this, QString::fromUtf8(window_text::kStopQuestion));
-}
-
-void CBackupDlg::StopRun() {
-  // The run stops after the page it is writing; if it cannot get there in time, the timer ends
-  // the process, even while the run is blocked in a fetch.
-  m_job.m_bStopRequested = 1;
-  hide();
-  endProcessTimer_->start();
-}
-
-void CBackupDlg::CloseOrStop() {
-  if (RunUnderWay()) {
-    if (!AskToStop()) return;
-    // The run may have ended while the question stood; the window then simply closes.
-    if (RunUnderWay()) {
-      StopRun();
-      return;
-    }
-  }
-  UpdateData();
-  accept();
-}
-
-void CBackupDlg::UpdateData() {
-  m_job.m_strBlogId = ToText(m_editBlogId->text());
-  m_job.m_strStatus = ToText(m_pStatusEdit->text());
-  m_job.m_strPassword = ToText(m_editPassword->text());
-  m_job.m_nOverseas = m_checkOverseas->isChecked() ? 1 : 0;
-}
-
-void CBackupDlg::OnStartBackup() {
-  if (RunUnderWay()) {
-    if (AskToStop() && RunUnderWay()) StopRun();
-    return;
-  }
-  UpdateData();
-  if (plimo::OnStartBackup(m_job, *this, m_worker) == StartResult::Started) runUnderWay_ = true;
-}
-
-// A text wider than the line loses its middle, never a part of a character: the start says what
-// happens and the end names the file or the folder. The whole text stays in the tooltip.
-void CBackupDlg::ShowStatus(const QString& text) {
-  const int room = m_pStatusEdit->contentsRect().width() - 2 * kStatusTextMargin;
-  const QString shown = m_pStatusEdit->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
-  m_pStatusEdit->setText(shown);
-  m_pStatusEdit->setToolTip(shown == text ? QString() : text);
-  // The line starts at its beginning, as a fresh text in an edit field does.
-  m_pStatusEdit->setCursorPosition(0);
-}
-
-void CBackupDlg::OnDevBlog() {
-  options_.openInBrowser(DEV_BLOG_URL);
+  activeSkin_ = bitmap::Load(resource::kSkinActive);
+  if (activeSkin_.isNull()) ShowWarningBox(this, QString::fromUtf8("이미지파일을 로드할 수 없습니다."));
+  inactiveSkin_ = bitmap::Load(resource::kSkinInactive);
+  if (inactiveSkin_.isNull()) ShowWarningBox(this, QString::fromUtf8("이미지파일을 로드할 수 없습니다."));
 }
 
 void CBackupDlg::ShowAbout() {
@@ -280,19 +166,19 @@ void CBackupDlg::ShowAbout() {
 }
 
 void CBackupDlg::reject() {
-  CloseOrStop();
+  window_.CloseOrStop();
 }
 
 void CBackupDlg::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   if (event->type() != QEvent::ActivationChange) return;
-  LoadButtonStrips(isActiveWindow() ? Activation::Active : Activation::Inactive);
+  window_.OnActivation(isActiveWindow() ? Activation::Active : Activation::Inactive);
   update();
 }
 
 void CBackupDlg::closeEvent(QCloseEvent* event) {
   event->ignore();
-  CloseOrStop();
+  window_.CloseOrStop();
 }
 
 void CBackupDlg::contextMenuEvent(QContextMenuEvent* event) {
@@ -337,7 +223,7 @@ void CBackupDlg::mouseReleaseEvent(QMouseEvent* event) {
 
 void CBackupDlg::paintEvent(QPaintEvent*) {
   // Chosen on every paint, so a box of ours in front also turns the skin grey.
-  const QPixmap& skin = isActiveWindow() ? m_hBmpActive : m_hBmpInactive;
+  const QPixmap& skin = isActiveWindow() ? activeSkin_ : inactiveSkin_;
   if (skin.isNull()) return;
   QPainter painter(this);
   painter.drawPixmap(0, 0, skin);

@@ -1,5 +1,6 @@
-// The main window: the skinned dialog where the user types the blog ID and password and starts a
-// backup, and through which a run shows its progress.
+// The main window on Qt: the skinned dialog where the user types the blog ID and password and starts
+// a backup, and through which a run shows its progress. What it does is BackupWindow's; this class
+// draws it and carries Qt's events there.
 #pragma once
 
 #include <QCheckBox>
@@ -9,65 +10,28 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTimer>
-#include <array>
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "app/backup_window.hpp"
 #include "app/hover_button.hpp"
+#include "app/toolkit_window.hpp"
 #include "app/ui_thread_bridge.hpp"
-#include "job/backup_job.hpp"
-#include "job/job_view.hpp"
-#include "net/update_check.hpp"
-#include "platform/browser.hpp"
 
 namespace plimo {
 
-// What the window does beyond itself. Tests replace these to stay inside their process.
-struct BackupDlgOptions {
-  // After a close during a run, the process ends this long afterwards even if the run never
-  // gets to its stop.
-  std::chrono::milliseconds stopBound{5000};
-  std::function<void()> endProcess = [] { std::_Exit(0); };
-  std::function<std::optional<Text>(const InternetSession&)> checkForUpdate = CheckForUpdate;
-  std::function<bool(const std::string&)> openInBrowser = OpenInBrowser;
-};
-
-class CBackupDlg : public QDialog, public JobView {
+class CBackupDlg : public QDialog, private ToolkitWindow {
   Q_OBJECT
 
  public:
-  explicit CBackupDlg(BackupDlgOptions options = {});
-  // Stops a run that may still be going and waits for the window's threads.
-  ~CBackupDlg() override;
+  explicit CBackupDlg(BackupWindowOptions options = {});
 
-  BackupJob& Job() { return m_job; }
+  BackupRequest& Request() { return window_.Request(); }
+  const RunningBackup& Run() const { return window_.Run(); }
+  // What a run reports to the window.
+  JobView& View() { return window_; }
   // The start-up check may still be waiting for its host when the window closes.
-  bool UpdateCheckRunning() const;
-
-  // The reporting operations; any thread.
-  void SetStatusText(const Text& text) override;
-  void SetOverallPercent(int percent) override;
-  void SetFilePercent(int percent) override;
-  void ShowFileProgress(bool visible) override;
-  void SetCaptionText(const Text& text) override;
-  void EnableBackupButton(bool enable) override;
-
-  // Modal boxes on the window's thread; a caller on another thread waits for the answer.
-  void ShowMessage(const Text& text) override;
-  bool AskYesNo(const Text& question) override;
-  // The box says what went wrong; the user retries by closing it.
-  bool AskRetry(const Text& message) override;
-
-  void RequestClose() override;
-
-  // Asked by the Backup command on the window's thread.
-  std::optional<Text> AskName() override;
-  std::optional<std::string> AskFolder() override;
+  bool UpdateCheckRunning() const { return window_.UpdateCheckRunning(); }
 
   // Escape.
   void reject() override;
@@ -83,67 +47,57 @@ class CBackupDlg : public QDialog, public JobView {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  enum class Activation { Active, Inactive };
-  struct HoverButtonStrips {
-    CHoverButton* button;
-    int activeStrip;
-    int inactiveStrip;
-  };
-
   void CreateControls();
-  void SetUpHoverButtons();
+  void CreateTimers();
   void LoadSkins();
-  void LoadButtonStrips(Activation activation);
-  void StartTimers();
-  void StartUpdateCheck();
-
-  // A run is under way from the Backup command's start until its button comes back or it stops.
-  bool RunUnderWay() const;
-  // True when the user agrees to stop the run.
-  bool AskToStop();
-  void StopRun();
-  void CloseOrStop();
-  void ShowStatus(const QString& text);
-  // Copies the controls into the job's input.
-  void UpdateData();
-  void OnStartBackup();
-  void OnDevBlog();
   void ShowAbout();
+  CHoverButton* Button(WindowButton button) const;
+  QTimer* Timer(WindowTimer timer) const;
 
-  BackupDlgOptions options_;
-  BackupJob m_job;
+  // ToolkitWindow
+  Text FieldText(WindowField field) const override;
+  bool OverseasChecked() const override;
+  void FocusBlogId() override;
+  void ShowStatus(const std::string& text) override;
+  void ShowProgress(WindowProgress bar, int position, const std::string& label) override;
+  void ShowFileProgress(bool visible) override;
+  void SetTitle(const std::string& title) override;
+  void SetButtonStrip(WindowButton button, int stripId) override;
+  void SetButtonToolTip(WindowButton button, const std::string& text) override;
+  void StartTimer(WindowTimer timer, std::chrono::milliseconds delay) override;
+  void ShowWarning(const std::string& text) override;
+  bool AskQuestion(const std::string& question) override;
+  std::optional<Text> AskName() override;
+  std::optional<std::string> AskFolder() override;
+  void Hide() override;
+  void End() override;
+
+  // Declared before the window, which closes it when it goes.
   UiThreadBridge bridge_;
+  BackupWindow window_;
 
-  QPixmap m_hBmpActive;
-  QPixmap m_hBmpInactive;
+  QPixmap activeSkin_;
+  QPixmap inactiveSkin_;
 
-  QLineEdit* m_editBlogId = nullptr;
-  QLineEdit* m_editPassword = nullptr;
-  CHoverButton* m_btnStartBackup = nullptr;
-  CHoverButton* m_btnDevBlog = nullptr;
-  QProgressBar* m_ctlFileProgress = nullptr;
-  QLabel* m_pFilePercent = nullptr;
-  QLineEdit* m_pStatusEdit = nullptr;
-  CHoverButton* m_btnMinimize = nullptr;
-  CHoverButton* m_btnClose = nullptr;
-  QProgressBar* m_ctlTotalProgress = nullptr;
-  QLabel* m_pTotalPercent = nullptr;
-  QCheckBox* m_checkOverseas = nullptr;
-  std::array<HoverButtonStrips, 4> hoverButtons_{};
+  QLineEdit* blogIdEdit_ = nullptr;
+  QLineEdit* passwordEdit_ = nullptr;
+  CHoverButton* backupButton_ = nullptr;
+  CHoverButton* devBlogButton_ = nullptr;
+  QProgressBar* fileProgress_ = nullptr;
+  QLabel* filePercent_ = nullptr;
+  QLineEdit* statusLine_ = nullptr;
+  CHoverButton* minimizeButton_ = nullptr;
+  CHoverButton* closeButton_ = nullptr;
+  QProgressBar* totalProgress_ = nullptr;
+  QLabel* totalPercent_ = nullptr;
+  QCheckBox* overseasCheck_ = nullptr;
 
-  QTimer* focusTimer_ = nullptr;           // 100
-  QTimer* closeAfterStopTimer_ = nullptr;  // 101
-  QTimer* endProcessTimer_ = nullptr;      // 108
+  QTimer* focusTimer_ = nullptr;
+  QTimer* closeAfterStopTimer_ = nullptr;
+  QTimer* endProcessTimer_ = nullptr;
 
   // Where the pointer holds the window while the title band is dragged by hand.
   std::optional<QPoint> dragOffset_;
-
-  // Kept on the window's thread, where the run is started and its end arrives.
-  bool runUnderWay_ = false;
-
-  std::thread m_worker;
-  std::thread updateCheck_;
-  std::atomic<bool> updateCheckDone_{false};
 };
 
 }  // namespace plimo

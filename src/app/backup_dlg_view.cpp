@@ -1,93 +1,115 @@
-// The window's side of JobView: what a run reports, carried out on the window's thread.
+// The window's side of ToolkitWindow: what the shared logic asks of Qt's controls, boxes and dialogs.
 #include <QDir>
-#include <algorithm>
 
 #include "app/backup_dlg.hpp"
 #include "app/input_name_dlg.hpp"
 #include "app/message_boxes.hpp"
 #include "app/path_dialog.hpp"
 #include "app/qt_text.hpp"
-#include "app/window_texts.hpp"
 
 namespace plimo {
 namespace {
 
-// The bar stops at its ends; the label shows the number as it came.
-void ShowPercent(QProgressBar& bar, QLabel& label, int percent) {
-  bar.setValue(std::clamp(percent, bar.minimum(), bar.maximum()));
-  label.setText(QStringLiteral("%1%").arg(percent));
-}
+// What a frameless line edit keeps free at each side of its text.
+constexpr int kStatusTextMargin = 2;
 
 }  // namespace
 
-void CBackupDlg::SetStatusText(const Text& text) {
-  bridge_.Post([this, text = ToQString(text)] { ShowStatus(text); });
+CHoverButton* CBackupDlg::Button(WindowButton button) const {
+  switch (button) {
+    case WindowButton::Backup:
+      return backupButton_;
+    case WindowButton::DevBlog:
+      return devBlogButton_;
+    case WindowButton::Minimize:
+      return minimizeButton_;
+    case WindowButton::Close:
+      return closeButton_;
+  }
+  return nullptr;
 }
 
-void CBackupDlg::SetOverallPercent(int percent) {
-  bridge_.Post([this, percent] { ShowPercent(*m_ctlTotalProgress, *m_pTotalPercent, percent); });
+QTimer* CBackupDlg::Timer(WindowTimer timer) const {
+  switch (timer) {
+    case WindowTimer::Focus:
+      return focusTimer_;
+    case WindowTimer::CloseAfterStop:
+      return closeAfterStopTimer_;
+    case WindowTimer::EndProcess:
+      return endProcessTimer_;
+  }
+  return nullptr;
 }
 
-void CBackupDlg::SetFilePercent(int percent) {
-  bridge_.Post([this, percent] { ShowPercent(*m_ctlFileProgress, *m_pFilePercent, percent); });
+Text CBackupDlg::FieldText(WindowField field) const {
+  switch (field) {
+    case WindowField::BlogId:
+      return ToText(blogIdEdit_->text());
+    case WindowField::Password:
+      return ToText(passwordEdit_->text());
+  }
+  return {};
+}
+
+bool CBackupDlg::OverseasChecked() const {
+  return overseasCheck_->isChecked();
+}
+
+void CBackupDlg::FocusBlogId() {
+  blogIdEdit_->setFocus();
+}
+
+// A text wider than the line loses its middle, never a part of a character: the start says what
+// happens and the end names the file or the folder. The whole text stays in the tooltip.
+void CBackupDlg::ShowStatus(const std::string& text) {
+  const QString whole = QString::fromStdString(text);
+  const int room = statusLine_->contentsRect().width() - 2 * kStatusTextMargin;
+  const QString shown = statusLine_->fontMetrics().elidedText(whole, Qt::ElideMiddle, room);
+  statusLine_->setText(shown);
+  statusLine_->setToolTip(shown == whole ? QString() : whole);
+  // The line starts at its beginning, as a fresh text in an edit field does.
+  statusLine_->setCursorPosition(0);
+}
+
+void CBackupDlg::ShowProgress(WindowProgress bar, int position, const std::string& label) {
+  const bool total = bar == WindowProgress::Total;
+  (total ? totalProgress_ : fileProgress_)->setValue(position);
+  (total ? totalPercent_ : filePercent_)->setText(QString::fromStdString(label));
 }
 
 void CBackupDlg::ShowFileProgress(bool visible) {
-  bridge_.Post([this, visible] {
-    m_ctlFileProgress->setVisible(visible);
-    m_pFilePercent->setVisible(visible);
-  });
+  fileProgress_->setVisible(visible);
+  filePercent_->setVisible(visible);
 }
 
-void CBackupDlg::SetCaptionText(const Text& text) {
-  bridge_.Post([this, text = ToQString(text)] { setWindowTitle(text); });
+void CBackupDlg::SetTitle(const std::string& title) {
+  setWindowTitle(QString::fromStdString(title));
 }
 
-// The button stays pressable during a run, where it asks whether to stop it. It comes back when a
-// run has ended: the title that showed the run's progress then names the program again.
-void CBackupDlg::EnableBackupButton(bool enable) {
-  bridge_.Post([this, enable] {
-    runUnderWay_ = !enable;
-    m_btnStartBackup->SetToolTipText(
-        QString::fromUtf8(enable ? window_text::kBackupTooltip : window_text::kStopTooltip), CHoverButton::ToolTipState::Active);
-    if (enable) setWindowTitle(QString::fromUtf8(window_text::kProgramTitle));
-  });
+void CBackupDlg::SetButtonStrip(WindowButton button, int stripId) {
+  Button(button)->LoadStrip(stripId);
 }
 
-void CBackupDlg::ShowMessage(const Text& text) {
-  bridge_.Call(
-      [this, text = ToQString(text)] {
-        ShowWarningBox(this, text);
-        return true;
-      },
-      true);
+void CBackupDlg::SetButtonToolTip(WindowButton button, const std::string& text) {
+  Button(button)->SetToolTipText(QString::fromStdString(text), CHoverButton::ToolTipState::Active);
 }
 
-bool CBackupDlg::AskYesNo(const Text& question) {
-  return bridge_.Call([this, question = ToQString(question)] { return AskQuestionBox(this, question); },
-                      false);
+void CBackupDlg::StartTimer(WindowTimer timer, std::chrono::milliseconds delay) {
+  Timer(timer)->start(delay);
 }
 
-bool CBackupDlg::AskRetry(const Text& message) {
-  return bridge_.Call(
-      [this, message = ToQString(message)] {
-        ShowWarningBox(this, message);
-        return true;
-      },
-      false);
+void CBackupDlg::ShowWarning(const std::string& text) {
+  ShowWarningBox(this, QString::fromStdString(text));
 }
 
-void CBackupDlg::RequestClose() {
-  bridge_.Post([this] {
-    runUnderWay_ = false;
-    closeAfterStopTimer_->start();
-  });
+bool CBackupDlg::AskQuestion(const std::string& question) {
+  return AskQuestionBox(this, QString::fromStdString(question));
 }
 
 std::optional<Text> CBackupDlg::AskName() {
   CInputNameDlg dialog(this);
   if (ExecCentredOver(dialog, this) != QDialog::Accepted) return std::nullopt;
-  return dialog.m_strName;
+  return dialog.Name();
 }
 
 std::optional<std::string> CBackupDlg::AskFolder() {
@@ -96,6 +118,14 @@ std::optional<std::string> CBackupDlg::AskFolder() {
                               QDir::homePath(), this) != CPathDialog::BrowseResult::Chosen)
     return std::nullopt;
   return chooser.GetPath();
+}
+
+void CBackupDlg::Hide() {
+  hide();
+}
+
+void CBackupDlg::End() {
+  accept();
 }
 
 }  // namespace plimo

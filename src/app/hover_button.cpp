@@ -14,12 +14,12 @@ CHoverButton::CHoverButton(QWidget* parent) : QAbstractButton(parent) {
 bool CHoverButton::LoadStrip(int bitmapId) {
   QPixmap strip = bitmap::Load(bitmapId);
   if (strip.isNull()) return false;
-  m_bitmap = std::move(strip);
+  strip_ = std::move(strip);
   stripId_ = bitmapId;
-  m_nFrameWidth = m_bitmap.width() / 3;
-  m_nFrameHeight = m_bitmap.height();
+  frameWidth_ = strip_.width() / 3;
+  frameHeight_ = strip_.height();
   // Fixed, so that neither a layout nor anybody's resize can give the button another size.
-  setFixedSize(m_nFrameWidth, m_nFrameHeight);
+  setFixedSize(frameWidth_, frameHeight_);
   update();
   return true;
 }
@@ -31,7 +31,7 @@ void CHoverButton::SetToolTipText(const QString& text, ToolTipState state) {
 }
 
 QSize CHoverButton::sizeHint() const {
-  return QSize(m_nFrameWidth, m_nFrameHeight);
+  return QSize(frameWidth_, frameHeight_);
 }
 
 bool CHoverButton::event(QEvent* event) {
@@ -44,13 +44,13 @@ bool CHoverButton::event(QEvent* event) {
 
 void CHoverButton::enterEvent(QEnterEvent* event) {
   QAbstractButton::enterEvent(event);
-  m_bHover = true;
+  hovered_ = true;
   update();
 }
 
 void CHoverButton::leaveEvent(QEvent* event) {
   QAbstractButton::leaveEvent(event);
-  m_bHover = false;
+  hovered_ = false;
   update();
 }
 
@@ -59,10 +59,10 @@ void CHoverButton::paintEvent(QPaintEvent*) {
   int picture = 0;
   if (isDown())
     picture = 1;
-  else if (m_bHover && isEnabled())
+  else if (hovered_ && isEnabled())
     picture = 2;
   QPainter painter(this);
-  painter.drawPixmap(0, 0, m_bitmap, picture * m_nFrameWidth, 0, m_nFrameWidth, m_nFrameHeight);
+  painter.drawPixmap(0, 0, strip_, picture * frameWidth_, 0, frameWidth_, frameHeight_);
 }
 
 }  // namespace plimo

@@ -32,11 +32,11 @@ class CHoverButton : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap m_bitmap;
+  QPixmap strip_;
   int stripId_ = 0;
-  int m_nFrameWidth = 0;
-  int m_nFrameHeight = 0;
-  bool m_bHover = false;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  bool hovered_ = false;
   bool toolTipActive_ = false;
 };
 

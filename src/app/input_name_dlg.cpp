@@ -27,13 +27,13 @@ constexpr TemplateLabel kLabels[] = {
 CInputNameDlg::CInputNameDlg(QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_editName(new QLineEdit(this)) {
+      nameEdit_(new QLineEdit(this)) {
   setWindowTitle(QString::fromUtf8("이름 입력"));
   setFont(DialogFont());
   setFixedSize(DialogUnitsToPixels(kClientArea).size());
 
   // Created in the template's order, which is the tab order: the field has the focus at once.
-  m_editName->setGeometry(DialogUnitsToPixels(kNameEdit));
+  nameEdit_->setGeometry(DialogUnitsToPixels(kNameEdit));
   AddTemplateLabels(*this, kLabels);
   auto* ok = new QPushButton(QString::fromUtf8("확인"), this);
   ok->setGeometry(DialogUnitsToPixels(kOkButton));
@@ -43,11 +43,11 @@ CInputNameDlg::CInputNameDlg(QWidget* parent)
 
   connect(ok, &QPushButton::clicked, this, &CInputNameDlg::OnOK);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  m_editName->setFocus();
+  nameEdit_->setFocus();
 }
 
 void CInputNameDlg::OnOK() {
-  m_strName = ToText(m_editName->text());
+  name_ = ToText(nameEdit_->text());
   accept();
 }
 

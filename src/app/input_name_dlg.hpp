@@ -15,12 +15,13 @@ class CInputNameDlg : public QDialog {
   explicit CInputNameDlg(QWidget* parent = nullptr);
 
   // After an accepted dialog: the field as typed, neither trimmed nor checked; it may be empty.
-  Text m_strName;
+  const Text& Name() const { return name_; }
 
  private:
   void OnOK();
 
-  QLineEdit* m_editName;
+  Text name_;
+  QLineEdit* nameEdit_;
 };
 
 }  // namespace plimo

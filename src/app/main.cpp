@@ -9,6 +9,7 @@
 #include "app/display_check.hpp"
 #include "app/korean_translations.hpp"
 #include "app/screenshot_demo.hpp"
+#include "program_version.hpp"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool AnsweredHelpOrVersion(int argc, char** argv) {
       return true;
     }
     if (std::strcmp(argv[at], "--version") == 0) {
-      std::puts("plimo-backup-gui 0.26");
+      std::puts("plimo-backup-gui " PLIMO_VERSION);
       return true;
     }
   }

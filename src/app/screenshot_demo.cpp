@@ -95,7 +95,7 @@ int RunScreenshotDemo(const QString& folderPath) {
   desktop.setGeometry(0, 0, 420, 280);
   desktop.show();
 
-  BackupDlgOptions options;
+  BackupWindowOptions options;
   options.checkForUpdate = [](const InternetSession&) { return std::optional<Text>(); };
   options.openInBrowser = [](const std::string&) { return true; };
   options.endProcess = [] {};
@@ -107,7 +107,7 @@ int RunScreenshotDemo(const QString& folderPath) {
   Wait(std::chrono::milliseconds(500));
 
   bool saved = SaveScreenAround(dialog, folder, QStringLiteral("idle.png"));
-  PlayRunScene(dialog);
+  PlayRunScene(dialog.View());
   Wait(std::chrono::milliseconds(300));
   saved &= SaveScreenAround(dialog, folder, QStringLiteral("running.png"));
   saved &= SaveStopQuestion(dialog, folder, QStringLiteral("stop-question.png"));

@@ -2,10 +2,12 @@
 // question that stands before a run is stopped.
 #pragma once
 
+#include "program_version.hpp"
+
 namespace plimo::window_text {
 
 // The title at start, and again once a run that showed its progress there has ended.
-inline constexpr char kProgramTitle[] = "Plimo 블로그 백업 프로그램 v0.26 By Quelm";
+inline constexpr char kProgramTitle[] = "Plimo 블로그 백업 프로그램 v" PLIMO_VERSION " By Quelm";
 
 // Asked when 백업하기 is pressed or the window is closed during a run. Yes stops it as closing
 // always has: the page under way is written and the program ends.

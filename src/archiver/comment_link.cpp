@@ -4,6 +4,7 @@
 
 #include "archiver/comment_pages.hpp"
 #include "archiver/safe_file_name.hpp"
+#include "blog/archive_layout.hpp"
 #include "net/service.hpp"
 
 namespace plimo {
@@ -81,12 +82,12 @@ Text CommentListUrl(const Text& blogId, const CommentLink& link) {
 }
 
 CommentPageFile CommentPageFileOf(const Text& archiveRoot, const CommentLink& link) {
-  const Text folder = archiveRoot + "\\comment\\";
+  const Text folder = ArchivePath(archiveRoot, kCommentFolderName) + "\\";
   const Text name =
       Format(Text("R%d%d%s.html"), static_cast<int>(link.kind), link.listNumber, link.postNumber);
   const SafeFileName file = MakeSafeFileName(name);
   // The link is relative to the list page, so a moved or shared archive names no folder of its owner.
-  return {folder + file.name, "comment/" + (file.reachedByOriginal ? name : file.name)};
+  return {folder + file.name, Text(kCommentFolderName) + "/" + (file.reachedByOriginal ? name : file.name)};
 }
 
 }  // namespace plimo

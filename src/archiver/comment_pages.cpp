@@ -5,6 +5,7 @@
 #include "archiver/error_log.hpp"
 #include "archiver/media.hpp"
 #include "net/fetch_page.hpp"
+#include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
@@ -16,15 +17,14 @@ constexpr int kCommentListTries = 3;
 // A list that broke off, arrived empty or as a busy page would stand in the archive as a post
 // without comments while the run reports success, so it is asked for again a few times. The
 // service's own refusals, such as 404, would only come again.
-Expected<FetchedPage, FetchReply> FetchCommentList(const ArchiveJob& job, const Text& url) {
-  RunSettings::Duration pause = job.m_settings.firstRetryPause;
+Expected<FetchedPage, FetchReply> FetchCommentList(const BackupRun& run, const Text& url) {
+  RunSettings::Duration pause = run.settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
-    auto list = FetchPage(job.m_inet, url, job.m_settings, &job.m_bStopRequested);
+    auto list = FetchPage(run.session, url, run.settings, &run.stop.Flag());
     const bool busy = ReplyOf(list).status == 429 || ReplyOf(list).status >= 500;
-    if ((list && !list->text.empty() && !busy) || attempt >= kCommentListTries ||
-        !job.PauseUnlessStopped(pause))
+    if ((list && !list->text.empty() && !busy) || attempt >= kCommentListTries || !run.stop.Pause(pause))
       return list;
-    pause = std::min(pause * 2, job.m_settings.longestRetryPause);
+    pause = std::min(pause * 2, run.settings.longestRetryPause);
   }
 }
 
@@ -32,17 +32,30 @@ Expected<FetchedPage, FetchReply> FetchCommentList(const ArchiveJob& job, const 
 // by a stop, is missing from the archive as a media file would be: logged and counted, and shown
 // unless the person asked for the stop.
 void ReportUnsavedList(BackupRun& run, const Text& url, const Text& path) {
-  if (!run.job.m_bStopRequested) {
+  if (!run.stop.Requested()) {
     run.view.SetStatusText(Cp949("실패: ") + url);
     run.view.ReportProgress({.step = RunStep::FileNotSaved});
   }
-  LogMissingFile(run.job.m_strBackupDir, url, path);
+  LogMissingFile(run.archiveFolder, url, path);
   ++run.filesMissing;
+}
+
+// Every comment and relay of the service's lists is headed by its writer's avicon, and nothing else
+// in a list is.
+int ListEntriesOf(const Text& comment) {
+  int entries = 0;
+  for (int at = Find(comment, AVICON_PREFIX); at >= 0; at = Find(comment, AVICON_PREFIX, at + 1)) ++entries;
+  return entries;
+}
+
+void CountListEntries(BackupRun& run, const CommentLink& link, const Text& comment) {
+  if (run.countedCommentLists.insert(FormatText("%d-", static_cast<int>(link.kind)) + link.postNumber).second)
+    run.vars.commentCount += ListEntriesOf(comment);
 }
 
 }  // namespace
 
-WriteResult SaveCommentPages(BackupRun& run, Text& text, int pageNumber) {
+WriteResult SaveCommentPages(BackupRun& run, Text& text, int page) {
   const Text marker = "onclick=\"sublayer";
   const int linkBytes = 50;
   // Kept apart until the scan is over: a hidden link holds a post number from the page, which must
@@ -51,19 +64,18 @@ WriteResult SaveCommentPages(BackupRun& run, Text& text, int pageNumber) {
   WriteResult written;
   int start = static_cast<int>(marker.size());
   for (;;) {
-    run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(덧글)"), pageNumber));
+    run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(덧글)"), page));
     const int match = Find(text, marker, start);
     if (match < 0) break;
     start = match + static_cast<int>(marker.size());
 
     const CommentLink link = ReadCommentLink(Mid(text, match, linkBytes));
-    const Text url = CommentListUrl(run.job.m_strBlogId, link);
-    auto fetched = FetchCommentList(run.job, url);
-    const CommentPageFile file = CommentPageFileOf(run.job.m_strBackupDir, link);
+    const Text url = CommentListUrl(run.blogId, link);
+    auto fetched = FetchCommentList(run, url);
+    const CommentPageFile file = CommentPageFileOf(run.archiveFolder, link);
     hiddenLinks += "<a href='" + file.link + "'></a>";
-    const Text backLink =
-        Format(Cp949("[<a href='../P%d.html' target='_top'>원본글</a>]<title>덧글 (P%d)</title>"), pageNumber,
-               pageNumber);
+    const Text backLink = Format(
+        Cp949("[<a href='../P%d.html' target='_top'>원본글</a>]<title>덧글 (P%d)</title>"), page, page);
     Text comment;
     if (!fetched || fetched->text.empty() || fetched->reply.status != 200) {
       ReportUnsavedList(run, url, file.path);
@@ -73,10 +85,11 @@ WriteResult SaveCommentPages(BackupRun& run, Text& text, int pageNumber) {
     } else {
       comment = std::move(fetched->text);
       RewriteCommentPage(comment, link.kind);
-      LocaliseCommentIcons(run, comment, pageNumber);
+      CountListEntries(run, link, comment);
+      LocaliseCommentIcons(run, comment, page);
     }
-    WriteResult page = WriteTextFile(file.path, comment + backLink, WriteMode::Create);
-    if (written) written = std::move(page);
+    WriteResult pageWritten = WriteTextFile(file.path, comment + backLink, WriteMode::Create);
+    if (written) written = std::move(pageWritten);
   }
   text += hiddenLinks;
   return written;

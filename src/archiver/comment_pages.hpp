@@ -41,6 +41,6 @@ Text UnsavedCommentPage(CommentListKind kind);
 // hidden link to each saved page to text. A list that does not arrive whole is logged and counted
 // in the run's missing files. A page that could not be written fails it, the first such once all
 // were tried.
-WriteResult SaveCommentPages(BackupRun& run, Text& text, int pageNumber);
+WriteResult SaveCommentPages(BackupRun& run, Text& text, int page);
 
 }  // namespace plimo

@@ -1,4 +1,5 @@
 #include "archiver/comment_pages.hpp"
+#include "blog/archive_layout.hpp"
 #include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/page_charset.hpp"
@@ -11,10 +12,15 @@ void RewriteCommentPage(Text& comment, CommentListKind kind) {
   // The list is shown in a frame of the list page, which must be able to scroll it.
   Replace(comment, "<body", "<body scroll='yes' ");
   // The head that the cut dropped declared the code page; the saved page must say it again.
-  comment = Text("<link rel='stylesheet' href=../paper.css type='text/css'>") + kPageCharset + comment;
+  // The write form would post to the service; offline it is not shown, and nothing can be sent.
+  comment = FormatText("<link rel='stylesheet' href=../%s type='text/css'>", kStyleSheetName) + kPageCharset +
+            "<style>form {display:none}</style>" + comment;
   // The service's onload handlers call scripts that the archive does not have.
   Replace(comment, "onload", "onload1");
-  Replace(comment, Text(LAYOUT_IMAGE_PREFIX) + "bg_dot01.gif", "../images/bg_dot01.gif");
+  for (const LayoutImage& image : kLayoutImages)
+    if (!image.onListPages)
+      Replace(comment, Text(LAYOUT_IMAGE_PREFIX) + image.name,
+              FormatText("../%s/%s", kImagesFolderName, image.name));
 
   // The first two together leave the value of each read-only date field as plain text.
   for (const char* removed :

@@ -20,13 +20,13 @@ std::optional<Text> SplitDownloadUrl(const Text& url) {
 
 }  // namespace
 
-TransferEnd DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, const Text& localPath,
-                         Pause pause) {
+TransferEnd DownloadFile(const BackupRun& run, const Text& url, const Text& localPath, Pause pause) {
+  RunView& view = run.view;
   // Media are never fetched twice: what is on disk stays, whatever it holds.
   if (FileExists(localPath)) return TransferEnd::Complete;
   // After a stop the page is written without the files it has not got yet; the log keeps them.
-  if (job.m_bStopRequested) {
-    LogMissingFile(job.m_strBackupDir, url, localPath);
+  if (run.stop.Requested()) {
+    LogMissingFile(run.archiveFolder, url, localPath);
     return TransferEnd::StoppedBeforeAnswer;
   }
 
@@ -37,7 +37,7 @@ TransferEnd DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, 
 
   const std::optional<Text> requestUrl = SplitDownloadUrl(url);
   if (!requestUrl) {
-    LogMissingFile(job.m_strBackupDir, url, localPath);
+    LogMissingFile(run.archiveFolder, url, localPath);
     return TransferEnd::NoRequest;
   }
 
@@ -47,7 +47,7 @@ TransferEnd DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, 
       .piecePercent = [&](int percent) { view.SetFilePercent(percent); },
   };
   const TransferEnd end =
-      TransferFile(job.m_inet, *requestUrl, localPath, job.m_settings, job.m_bStopRequested, progress);
+      TransferFile(run.session, *requestUrl, localPath, run.settings, run.stop.Flag(), progress);
 
   // A silent server, and what the service sent that could not be kept whatever it would have
   // been, are worth telling apart from a plain refusal.
@@ -56,12 +56,12 @@ TransferEnd DownloadFile(const ArchiveJob& job, RunView& view, const Text& url, 
     view.SetStatusText(Cp949("실패: ") + url);
     view.ReportProgress({.step = RunStep::FileNotSaved});
   }
-  if (end == TransferEnd::NoAnswer) std::this_thread::sleep_for(job.m_settings.pauseAfterTimeout);
-  if (end != TransferEnd::Complete) LogMissingFile(job.m_strBackupDir, url, localPath);
+  if (end == TransferEnd::NoAnswer) std::this_thread::sleep_for(run.settings.pauseAfterTimeout);
+  if (end != TransferEnd::Complete) LogMissingFile(run.archiveFolder, url, localPath);
   if (end == TransferEnd::Complete && pause == Pause::AfterDownload) {
     // Spares the service between the many images of a list page.
     view.SetStatusText(Cp949("서버 부하 최소화중..."));
-    std::this_thread::sleep_for(job.m_settings.pauseAfterDownload);
+    std::this_thread::sleep_for(run.settings.pauseAfterDownload);
   }
   return end;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archiver/comment_script.hpp"
+#include "blog/archive_layout.hpp"
 #include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/page_charset.hpp"
@@ -10,13 +11,17 @@
 namespace plimo {
 namespace {
 
-constexpr const char* kStyleSheetLink = "<LINK REL=\"StyleSheet\" HREF=\"paper.css\" type=\"text/css\">";
+constexpr const char* kStyleSheetLink = "<LINK REL=\"StyleSheet\" HREF=\"%s\" type=\"text/css\">";
 
-// The layout images that list pages show; bg_dot01.gif is downloaded too but only comment pages use it.
-constexpr const char* kPageLayoutImages[] = {"bg_dot.gif", "ico_disk.gif", "ico_n.gif", "btn_addmypaper.gif"};
+// A post's category link calls the blog's outer frame, which a saved page opened on its own does not
+// have (its parent is the page itself): the call finds this function instead and opens the category
+// in the archive's contents page.
+constexpr const char* kCategoryScript =
+    "<script>function blogNev(path, blogId, category) { location.href = '%s#category-' + category; }"
+    "</script>";
 
 // Page 1 links back to itself; the last page links forward to the page written after the last one.
-Text NavigationTable(int pageNumber) {
+Text NavigationTable(int page) {
   // The first cell holds a full-width space so that the coloured cell keeps its width.
   static constexpr const char* kTemplate =
       "<table border='1' cellpadding='0' cellspacing='0' style='border-collapse: collapse' "
@@ -24,7 +29,7 @@ Text NavigationTable(int pageNumber) {
       "bgcolor='#339966'>　</td><td width='96%%'><p align='center'><span style=\"font-size: 9pt\">"
       "<a href=\"P%d.html\">[◀ 이전페이지]</a> %d 페이지 <a href=\"P%d.html\">[다음페이지 ▶]</a>"
       "</span></p></td></tr></table>";
-  return Format(Cp949(kTemplate), std::max(pageNumber - 1, 1), pageNumber, pageNumber + 1);
+  return Format(Cp949(kTemplate), std::max(page - 1, 1), page, page + 1);
 }
 
 // Only the posts are kept: what precedes the table marker and what follows the paging marker is
@@ -38,12 +43,13 @@ Text PostsPart(const Text& text) {
 
 }  // namespace
 
-Text ComposeListPage(const Text& text, int pageNumber) {
+Text ComposeListPage(const Text& text, int page) {
   Text posts = PostsPart(text);
   // The page's load handlers would call into the service; renamed, they never run.
   Replace(posts, "onload", "onload_block");
-  const Text table = NavigationTable(pageNumber);
-  const Text head = CommentScript() + kStyleSheetLink + kPageCharset + table;
+  const Text table = NavigationTable(page);
+  const Text head = CommentScript() + FormatText(kCategoryScript, Cp949(kContentsPageName).c_str()) +
+                    FormatText(kStyleSheetLink, kStyleSheetName) + kPageCharset + table;
   Text composed;
   composed.reserve(head.size() + posts.size() + table.size());
   composed.append(head).append(posts).append(table);
@@ -62,8 +68,11 @@ Expected<std::unique_ptr<PendingFile>, WriteFailure> OpenPageFile(RunView& view,
 WriteResult WriteListPage(Text& text, const Text& pageTitles, PendingFile& file) {
   // popview opens the post on the service; the renamed attribute leaves the click inert.
   Replace(text, "onclick=popview", "noclick=popview");
-  for (const char* name : kPageLayoutImages)
-    Replace(text, LAYOUT_IMAGE_PREFIX + Text(name), "images/" + Text(name));
+  // Scrapping a post into one's own blog needs a signed-in service; offline the link does nothing.
+  Replace(text, "javascript:addMyPaper(", "javascript:void(");
+  for (const LayoutImage& image : kLayoutImages)
+    if (image.onListPages)
+      Replace(text, LAYOUT_IMAGE_PREFIX + Text(image.name), Text(kImagesFolderName) + "/" + image.name);
   // The page's own comment function steps aside, so its links reach the script in front.
   Replace(text, "sublayer(ch,no,logNo)", "sublayer_replace(ch,no,logNo)");
   text.insert(0, "<TITLE>" + pageTitles + "</TITLE>");

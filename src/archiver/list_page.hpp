@@ -10,7 +10,7 @@
 
 namespace plimo {
 
-Text ComposeListPage(const Text& text, int pageNumber);
+Text ComposeListPage(const Text& text, int page);
 
 // Opens the page file, asking the view whether to try again while that fails; fails when the
 // view gives up.

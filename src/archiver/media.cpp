@@ -2,6 +2,7 @@
 
 #include "archiver/relink.hpp"
 #include "archiver/safe_file_name.hpp"
+#include "blog/archive_layout.hpp"
 #include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
@@ -47,10 +48,10 @@ void DownloadAndRelink(BackupRun& run, MediaList& list, Text& text, LinkForm for
   links.reserve(list.urls.size());
   for (size_t i = 0; i < list.urls.size(); ++i) {
     const MediaTarget target =
-        TargetOf(run.job.m_strBackupDir, DistinctLocalName(run, list.urls[i], list.localNames[i]));
+        TargetOf(run.archiveFolder, DistinctLocalName(run, list.urls[i], list.localNames[i]));
     // A file from an earlier page, comment page or run is kept as it is.
     if (!FileExists(target.path) &&
-        DownloadFile(run.job, run.view, list.urls[i], target.path, pause) != TransferEnd::Complete)
+        DownloadFile(run, list.urls[i], target.path, pause) != TransferEnd::Complete)
       ++run.filesMissing;
     // The page links to the local copy whether or not it arrived; the error log says which did not.
     links.push_back(PageLink(target.link, form));
@@ -62,29 +63,29 @@ void DownloadAndRelink(BackupRun& run, MediaList& list, Text& text, LinkForm for
 
 void LocaliseLayoutImages(BackupRun& run) {
   run.view.SetStatusText(Cp949("기본 레이아웃 전송중.."));
-  for (const char* name : {"bg_dot.gif", "bg_dot01.gif", "ico_disk.gif", "ico_n.gif", "btn_addmypaper.gif"}) {
-    const Text url = Text(LAYOUT_IMAGE_PREFIX) + name;
+  for (const LayoutImage& image : kLayoutImages) {
+    const Text url = Text(LAYOUT_IMAGE_PREFIX) + image.name;
+    const Text localName = Text(kImagesFolderName) + "\\" + image.name;
     // A post image may clean to the same name, and must not take the layout's.
-    run.mediaUrlOfName.try_emplace(CaseFolded(Text("images\\") + name), url);
-    if (DownloadFile(run.job, run.view, url, run.job.m_strBackupDir + "\\images\\" + name, Pause::Skip) !=
-        TransferEnd::Complete)
+    run.mediaUrlOfName.try_emplace(CaseFolded(localName), url);
+    if (DownloadFile(run, url, run.archiveFolder + "\\" + localName, Pause::Skip) != TransferEnd::Complete)
       ++run.filesMissing;
   }
 }
 
-void LocalisePageFiles(BackupRun& run, Text& text, int pageNumber) {
-  run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(첨부파일 다운로드)"), pageNumber));
+void LocalisePageFiles(BackupRun& run, Text& text, int page) {
+  run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(첨부파일 다운로드)"), page));
   MediaList list;
-  CollectMediaUrls(text, MediaKind::PostImage, list, run.vars.nCommentCount);
-  CollectMediaUrls(text, MediaKind::Attachment, list, run.vars.nCommentCount);
+  CollectMediaUrls(text, MediaKind::PostImage, list);
+  CollectMediaUrls(text, MediaKind::Attachment, list);
   DownloadAndRelink(run, list, text, LinkForm::FromRoot, Pause::AfterDownload);
 }
 
-void LocaliseCommentIcons(BackupRun& run, Text& comment, int pageNumber) {
+void LocaliseCommentIcons(BackupRun& run, Text& comment, int page) {
   MediaList list;
-  CollectMediaUrls(comment, MediaKind::Avicon, list, run.vars.nCommentCount);
-  CollectMediaUrls(comment, MediaKind::Emoticon, list, run.vars.nCommentCount);
-  run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(avicon)"), pageNumber));
+  CollectMediaUrls(comment, MediaKind::Avicon, list);
+  CollectMediaUrls(comment, MediaKind::Emoticon, list);
+  run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(avicon)"), page));
   DownloadAndRelink(run, list, comment, LinkForm::FromCommentFolder, Pause::Skip);
 }
 

@@ -16,8 +16,7 @@ struct MediaList {
   std::vector<Text> localNames;  // relative to the archive root, such as images\...
 };
 
-// Comment-page kinds add to commentCount; list-page kinds leave it alone.
-void CollectMediaUrls(const Text& text, MediaKind kind, MediaList& list, int32_t& commentCount);
+void CollectMediaUrls(const Text& text, MediaKind kind, MediaList& list);
 
 Text LocalMediaName(const Text& url, MediaKind kind);
 
@@ -34,7 +33,7 @@ enum class LinkForm { FromRoot, FromCommentFolder };
 void DownloadAndRelink(BackupRun& run, MediaList& list, Text& text, LinkForm form, Pause pause);
 
 void LocaliseLayoutImages(BackupRun& run);
-void LocalisePageFiles(BackupRun& run, Text& text, int pageNumber);
-void LocaliseCommentIcons(BackupRun& run, Text& comment, int pageNumber);
+void LocalisePageFiles(BackupRun& run, Text& text, int page);
+void LocaliseCommentIcons(BackupRun& run, Text& comment, int page);
 
 }  // namespace plimo

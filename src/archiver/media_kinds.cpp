@@ -1,5 +1,6 @@
 #include "archiver/media_kinds.hpp"
 
+#include "blog/archive_layout.hpp"
 #include "net/service.hpp"
 
 namespace plimo {
@@ -7,11 +8,11 @@ namespace plimo {
 const MediaKindRow& RowOf(MediaKind kind) {
   // clang-format off
   static const MediaKindRow rows[] = {
-      // prefix          delimiters  folder    '/' becomes  domain gone  tab before  scanned in
-      {BLOGFILES_PREFIX, "\"'>",     "images", "",          true,        false,      ScannedText::ListPage},
-      {MFILES_PREFIX,    "\"'",      "files",  "",          true,        false,      ScannedText::ListPage},
-      {AVICON_PREFIX,    "\"'",      "avicon", "_",         true,        false,      ScannedText::CommentPage},
-      {EMOTICON_PREFIX,  "\"'",      "avicon", "",          false,       true,       ScannedText::CommentPage},
+      // prefix          delimiters  folder             '/' becomes  domain gone  scanned in
+      {BLOGFILES_PREFIX, "\"'>",     kImagesFolderName, "",          true,        ScannedText::ListPage},
+      {MFILES_PREFIX,    "\"'",      kFilesFolderName,  "",          true,        ScannedText::ListPage},
+      {AVICON_PREFIX,    "\"'",      kAviconFolderName, "_",         true,        ScannedText::CommentPage},
+      {EMOTICON_PREFIX,  "\"'",      kAviconFolderName, "",          false,       ScannedText::CommentPage},
   };
   // clang-format on
   return rows[static_cast<int>(kind)];

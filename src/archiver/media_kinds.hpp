@@ -16,8 +16,6 @@ struct MediaKindRow {
   // What each '/' of the URL becomes in the local name.
   const char* slashReplacement;
   bool removesFileDomain;
-  // Emoticons of the comment list stand in a table cell whose tab lies 11 bytes before the URL.
-  bool needsTabBefore;
   ScannedText scanned;
 };
 

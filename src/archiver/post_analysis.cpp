@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "net/post_date.hpp"
-#include "net/service.hpp"
+#include "blog/page_markers.hpp"
+#include "blog/post_date.hpp"
 #include "platform/codepage.hpp"
 
 namespace plimo {
@@ -18,36 +18,36 @@ int Length(const Text& marker) {
 
 // Without a post count there is no share to show, so the bar stays put and the caption counts.
 void ReportPostFound(RunView& view, const RunVariables& vars) {
-  if (vars.nPostTotal <= 0) {
+  if (vars.postTotal <= 0) {
     view.SetOverallPercent(0);
-    view.SetCaptionText(Format(Cp949("%d개 포스트 확인"), vars.nPostsFound));
+    view.SetCaptionText(Format(Cp949("%d개 포스트 확인"), vars.postsFound));
     return;
   }
-  const double share = static_cast<double>(vars.nPostsFound) / vars.nPostTotal * 100;
+  const double share = static_cast<double>(vars.postsFound) / vars.postTotal * 100;
   const int percent = static_cast<int>(std::min(share, static_cast<double>(INT_MAX)));
   view.SetOverallPercent(percent);
   view.SetCaptionText(Format(Cp949("%d%% 완료"), percent));
 }
 
-void AddCategoryIfNew(CollectedPosts& job, const Text& key, const Text& name) {
-  if (std::find(job.m_arrCategoryKey.begin(), job.m_arrCategoryKey.end(), key) != job.m_arrCategoryKey.end())
+void AddCategoryIfNew(CollectedPosts& posts, const Text& key, const Text& name) {
+  if (std::find(posts.categoryKeys.begin(), posts.categoryKeys.end(), key) != posts.categoryKeys.end())
     return;
-  job.m_arrCategoryName.push_back(name);
-  job.m_arrCategoryKey.push_back(key);
+  posts.categoryNames.push_back(name);
+  posts.categoryKeys.push_back(key);
 }
 
 }  // namespace
 
-Text AnalyseListPage(BackupRun& run, const Text& text, int pageNumber) {
-  run.view.SetStatusText(Format(Cp949("%d페이지 분석중...(avicon)"), pageNumber));
+Text AnalyseListPage(BackupRun& run, const Text& text, int page) {
+  run.view.SetStatusText(Format(Cp949("%d페이지 분석중...(avicon)"), page));
   // The link carries the blog ID as the page writes it; another letter case misses every post.
-  const Text categoryKeyStart = Format(kCategoryKeyStart, run.job.m_strBlogId);
+  const Text categoryKeyStart = Format(kCategoryKeyStart, run.blogId);
   Text pageTitles;
   int position = 0;
   for (int anchor = 1;; ++anchor) {
     const int titleStart = Find(text, kTitleStart, position);
     if (titleStart < 0) break;
-    ++run.vars.nPostsFound;
+    ++run.vars.postsFound;
     ReportPostFound(run.view, run.vars);
 
     const int titleFrom = titleStart + Length(kTitleStart);
@@ -70,14 +70,14 @@ Text AnalyseListPage(BackupRun& run, const Text& text, int pageNumber) {
     // An unclosed name has no end to trust: the post keeps its entry under an empty name.
     const Text name = nameEnd < 0 ? Text() : Mid(text, nameFrom, nameEnd - nameFrom);
 
-    AddCategoryIfNew(run.job, key, name);
+    AddCategoryIfNew(run.posts, key, name);
     auto entry = std::make_unique<PostEntry>();
-    entry->pszCategory = name;
-    entry->pszTitle = title;
-    entry->nPage = pageNumber;
-    entry->nAnchor = anchor;
-    entry->nCategoryKey = ReadNumber(key);
-    run.job.m_arrPosts.push_back(std::move(entry));
+    entry->category = name;
+    entry->title = title;
+    entry->page = page;
+    entry->anchor = anchor;
+    entry->categoryKey = ReadNumber(key);
+    run.posts.entries.push_back(std::move(entry));
 
     if (nameEnd < 0) break;
     position = nameEnd;
@@ -94,10 +94,10 @@ void CollectPostDates(RunVariables& vars, const Text& text) {
     const Text date = Mid(text, dateStart + Length(kDateStart), kDateLength);
     const std::optional<PostDate> value = ReadPostDate(date);
     if (!value) continue;
-    const std::optional<PostDate> newest = ReadPostDate(vars.strNewestDate);
-    if (!newest || *value > *newest) vars.strNewestDate = date;
-    const std::optional<PostDate> oldest = ReadPostDate(vars.strOldestDate);
-    if (!oldest || *value < *oldest) vars.strOldestDate = date;
+    const std::optional<PostDate> newest = ReadPostDate(vars.newestDate);
+    if (!newest || *value > *newest) vars.newestDate = date;
+    const std::optional<PostDate> oldest = ReadPostDate(vars.oldestDate);
+    if (!oldest || *value < *oldest) vars.oldestDate = date;
   }
 }
 

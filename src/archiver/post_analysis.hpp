@@ -6,9 +6,9 @@
 
 namespace plimo {
 
-// Appends the page's posts and new categories to the job, moves the overall progress, and
+// Appends the page's posts and new categories to the run's, moves the overall progress, and
 // returns the page's titles, each followed by "/".
-Text AnalyseListPage(BackupRun& run, const Text& text, int pageNumber);
+Text AnalyseListPage(BackupRun& run, const Text& text, int page);
 
 // Keeps in the run's variables the newest and the oldest real date among the posts of the pages so
 // far, whatever order the service lists them in.

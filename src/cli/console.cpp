@@ -1,25 +1,21 @@
 #include "cli/console.hpp"
 
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <iostream>
+#include <thread>
 
 namespace plimo::cli {
 namespace {
-
-void (*stopHandler)() = nullptr;
 
 // xterm's title stack keeps the title that the run replaces.
 constexpr char kSaveTitle[] = "\033[22;0t";
 constexpr char kRestoreTitle[] = "\033[23;0t";
 std::atomic<bool> titleKept{false};
-
-extern "C" void OnSignal(int) {
-  stopHandler();
-}
 
 }  // namespace
 
@@ -50,12 +46,23 @@ void RestoreConsoleTitle() {
   WriteErrorAtOnce(std::string_view(kRestoreTitle, sizeof kRestoreTitle - 1));
 }
 
+// The signals are blocked in this thread and in every thread it starts afterwards, and one thread
+// of their own takes them as they come: there onStop may do what any thread does, where a signal
+// handler could only set a flag.
 void OnStopRequests(void (*onStop)()) {
-  stopHandler = onStop;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
   // A closed terminal or session is a stop too: the page is finished and no temporary file stays.
-  std::signal(SIGHUP, OnSignal);
+  sigaddset(&stopSignals, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::thread([stopSignals, onStop] {
+    for (;;) {
+      int signal = 0;
+      if (sigwait(&stopSignals, &signal) == 0) onStop();
+    }
+  }).detach();
 }
 
 }  // namespace plimo::cli

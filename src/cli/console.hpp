@@ -23,7 +23,8 @@ void SetConsoleTitleText(std::string_view utf8);
 void RestoreConsoleTitle();
 
 // Calls onStop for Ctrl-C and for the system's other requests to end the program (a closed terminal
-// or console, a termination request). It may run on any thread, or as a signal handler.
+// or console, a termination request), on a thread other than the caller's and never as a signal
+// handler. Called before the program starts a thread of its own.
 void OnStopRequests(void (*onStop)());
 
 }  // namespace plimo::cli

@@ -5,18 +5,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <stop_token>
 #include <thread>
 
+#include "blog/archive_layout.hpp"
 #include "cli/console.hpp"
 #include "cli/korean_usage.hpp"
 #include "cli/password.hpp"
 #include "cli/terminal_view.hpp"
-#include "job/backup_job.hpp"
+#include "job/backup_request.hpp"
+#include "job/run_outcome.hpp"
+#include "job/running_backup.hpp"
 #include "job/start_backup.hpp"
 #include "net/run_settings.hpp"
 #include "net/update_check.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
+#include "program_version.hpp"
 
 namespace {
 
@@ -49,15 +54,14 @@ constexpr const char* kExitStatusFooter =
 
 constexpr auto kStopGrace = std::chrono::seconds(5);
 
-plimo::BackupJob* runningJob = nullptr;
+// The stop of the program's one run, which the stop requests reach once the run has started.
+std::stop_source runStop;
+std::atomic<bool> runStarted{false};
 
 // Ctrl-C is the window's close: during a run the current page is finished and the run stops;
 // a second Ctrl-C, or one while nothing runs, ends at once.
 void OnStopRequest() {
-  if (runningJob && runningJob->m_bRunning && !runningJob->m_bStopRequested) {
-    runningJob->m_bStopRequested = 1;
-    return;
-  }
+  if (runStarted && runStop.request_stop()) return;
   plimo::cli::RestoreConsoleTitle();
   std::_Exit(kStopped);
 }
@@ -95,7 +99,6 @@ int ExitStatusOf(plimo::RunEnd end) {
     case plimo::RunEnd::FilesMissing:
       return kFilesMissing;
     case plimo::RunEnd::Stopped:
-    case plimo::RunEnd::None:
       return kStopped;
   }
   return kStopped;
@@ -117,13 +120,9 @@ std::string Utf8Of(const std::filesystem::path& path) {
   return std::string(utf8.begin(), utf8.end());
 }
 
-std::string ArchiveFolder(const plimo::BackupJob& job) {
-  return plimo::Cp949ToUtf8Lossy(plimo::DisplayPath(job.m_strBackupDir));
-}
-
 // After a stop the person learns what is left and how to go on.
-std::string WhereTheStoppedArchiveIs(const plimo::BackupJob& job) {
-  return "백업은 " + ArchiveFolder(job) +
+std::string WhereTheStoppedArchiveIs(const plimo::Text& archiveFolder) {
+  return "백업은 " + plimo::Cp949ToUtf8Lossy(plimo::DisplayPath(archiveFolder)) +
          "에 있습니다. 같은 폴더로 다시 백업하면 이미 받은 파일은 건너뛰고 이어서 받습니다.";
 }
 
@@ -147,20 +146,15 @@ std::string CauseOf(const plimo::FetchReply& reply, const plimo::RunSettings& se
   return "원인: 서버가 비어 있거나 너무 짧은 페이지를 보냈습니다.";
 }
 
-// Waits for the worker; after a stop request it gets kStopGrace to finish its page.
-void AwaitRun(const plimo::BackupJob& job, std::thread& worker) {
-  std::optional<std::chrono::steady_clock::time_point> stopAsked;
-  while (job.m_runEnd == plimo::RunEnd::None || job.m_bRunning) {
-    if (job.m_bStopRequested && !stopAsked) stopAsked = std::chrono::steady_clock::now();
-    if (stopAsked && std::chrono::steady_clock::now() - *stopAsked > kStopGrace) {
-      std::cerr << "\n중지: 현재 페이지를 마치지 못하고 끝냅니다. " << WhereTheStoppedArchiveIs(job) << "\n"
-                << std::flush;
-      plimo::cli::RestoreConsoleTitle();
-      std::_Exit(kStopped);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  worker.join();
+// Waits for the run; after a stop request it gets kStopGrace to finish its page, and the program
+// ends without it when it cannot.
+const plimo::RunOutcome& AwaitRun(plimo::RunningBackup& run, const plimo::Text& archiveFolder) {
+  if (const plimo::RunOutcome* outcome = run.AwaitEnd(kStopGrace)) return *outcome;
+  std::cerr << "\n중지: 현재 페이지를 마치지 못하고 끝냅니다. " << WhereTheStoppedArchiveIs(archiveFolder)
+            << "\n"
+            << std::flush;
+  plimo::cli::RestoreConsoleTitle();
+  std::_Exit(kStopped);
 }
 
 }  // namespace
@@ -183,7 +177,7 @@ int RunProgram(std::vector<std::string> arguments) {
   app.add_flag("--password-stdin", passwordStdin,
                "비밀번호를 표준 입력의 첫 줄에서 읽습니다 (PLIMO_PASSWORD가 우선)");
   app.add_flag("--quiet", quiet, "진행 상황을 출력하지 않습니다");
-  app.set_version_flag("--version", "plimo-backup 0.26", "프로그램의 버전을 보이고 끝냅니다");
+  app.set_version_flag("--version", "plimo-backup " PLIMO_VERSION, "프로그램의 버전을 보이고 끝냅니다");
   try {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -195,7 +189,7 @@ int RunProgram(std::vector<std::string> arguments) {
     return kUsage;
   }
 
-  plimo::BackupJob job;
+  plimo::BackupRequest request;
   const std::optional<plimo::Text> blogId = FromArgument(id, "--id");
   const std::optional<plimo::Text> typedName = FromArgument(name, "--name");
   if (!blogId || !typedName) return kUsage;
@@ -204,9 +198,9 @@ int RunProgram(std::vector<std::string> arguments) {
                                                           : plimo::cli::PasswordSource::EnvironmentOrPrompt),
                    "비밀번호");
   if (!password) return kInputOrLogin;
-  job.m_strBlogId = *blogId;
-  job.m_strPassword = *password;
-  job.m_nOverseas = app.count("--name") ? 1 : 0;
+  request.blogId = *blogId;
+  request.password = *password;
+  request.overseas = app.count("--name") > 0;
 
   const bool onTerminal = IsConsole(Stream::Error);
   plimo::cli::TerminalView view(quiet        ? plimo::cli::Progress::Quiet
@@ -218,33 +212,37 @@ int RunProgram(std::vector<std::string> arguments) {
                                 typedName,
                                 Utf8Of(std::filesystem::absolute(PathFromUtf8(out)).lexically_normal()));
 
+  OnStopRequests(&OnStopRequest);
+
   // The update check shares the session, never opens a browser and never holds up the run.
+  plimo::InternetSession session;
   std::atomic<bool> updateChecked{false};
   std::thread updateCheck([&] {
-    if (const auto link = plimo::CheckForUpdate(job.m_inet))
+    if (const auto link = plimo::CheckForUpdate(session))
       view.PrintLine("이 프로그램의 새 버전이 있습니다: " + plimo::Cp949ToUtf8Lossy(*link));
     updateChecked = true;
   });
 
-  runningJob = &job;
-  OnStopRequests(&OnStopRequest);
-
-  std::thread worker;
-  const plimo::StartResult started = plimo::OnStartBackup(job, view, worker);
+  plimo::RunningBackup run(runStop);
+  const plimo::StartResult started = plimo::OnStartBackup(request, session, view, run);
   int status = ExitStatusOf(started);
-  if (started == plimo::StartResult::InputMissing && !job.m_strBlogId.empty() && job.m_strPassword.empty())
+  if (started == plimo::StartResult::InputMissing && !request.blogId.empty() && request.password.empty())
     view.PrintLine(
         "비밀번호는 PLIMO_PASSWORD 환경 변수로 주거나, --password-stdin을 붙여 표준 입력의 첫 줄로 주세요.");
   if (started == plimo::StartResult::Started) {
-    AwaitRun(job, worker);
-    const plimo::RunEnd end = job.m_runEnd.load();
+    runStarted = true;
+    const plimo::RunOutcome& outcome = AwaitRun(run, request.archiveFolder);
+    const plimo::RunEnd end = outcome.end;
     status = ExitStatusOf(end);
-    const std::filesystem::path book = plimo::NativePath(job.m_strBackupDir) / PathFromUtf8("블로그.epub");
+    const std::filesystem::path book =
+        plimo::NativePath(outcome.archiveFolder) / PathFromUtf8(plimo::kBookName);
     if ((end == plimo::RunEnd::Completed || end == plimo::RunEnd::FilesMissing) && !quiet &&
         std::filesystem::is_regular_file(book))
       view.PrintLine("전자책 (EPUB): " + Utf8Of(book));
-    if (end == plimo::RunEnd::PagesUnavailable) view.PrintLine(CauseOf(job.m_listPageFailure, job.m_settings));
-    if (end == plimo::RunEnd::Stopped) view.PrintLine("중지: " + WhereTheStoppedArchiveIs(job));
+    if (end == plimo::RunEnd::PagesUnavailable)
+      view.PrintLine(CauseOf(outcome.listPageFailure, request.bounds));
+    if (end == plimo::RunEnd::Stopped)
+      view.PrintLine("중지: " + WhereTheStoppedArchiveIs(outcome.archiveFolder));
     if (end == plimo::RunEnd::NotFound || end == plimo::RunEnd::NotRegistered)
       view.RemoveMadeFoldersLeftEmpty();
   }

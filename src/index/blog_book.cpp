@@ -3,6 +3,8 @@
 #include <set>
 #include <vector>
 
+#include "blog/archive_layout.hpp"
+#include "blog/page_markers.hpp"
 #include "index/book_chapter.hpp"
 #include "index/book_documents.hpp"
 #include "index/book_navigation.hpp"
@@ -11,20 +13,18 @@
 #include "index/html_document.hpp"
 #include "index/post_blocks.hpp"
 #include "index/search_index.hpp"
-#include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
 namespace plimo {
 namespace {
 
-using PostPlace = std::pair<int, int>;  // list page and place among its titles
-
 struct WrittenChapters {
   std::vector<int> pageNumbers;
   std::vector<BookPage> pages;
   std::set<PostPlace> heldPosts;     // every post the saved pages hold
   std::set<PostPlace> writtenPosts;  // those the book and the search took
+  PostAnchors serviceAnchors;        // of those, the ones whose list page names them
 };
 
 // A document going into the book as it is made.
@@ -53,6 +53,7 @@ bool AddChapter(int page, Text saved, const Text& backupDir, EpubContainer& book
   for (const ChapterPost& post : chapterPosts) {
     contents.posts.emplace_back(post.anchor, post.title);
     written.writtenPosts.insert({page, post.anchor});
+    if (!post.serviceAnchor.empty()) written.serviceAnchors[{page, post.anchor}] = post.serviceAnchor;
   }
   return true;
 }
@@ -64,7 +65,7 @@ bool AddChapters(const BlogBookSource& source, EpubContainer& book, BookImages& 
                  WrittenChapters& written) {
   const bool countKnown = source.savedListPages > 0;
   for (int page = 1; !countKnown || page <= source.savedListPages; ++page) {
-    std::optional<Text> saved = ReadWholeFile(source.backupDir + FormatText("\\P%d.html", page));
+    std::optional<Text> saved = ReadWholeFile(ListPagePath(source.backupDir, page));
     if (!countKnown && (!saved || Find(*saved, kTitleStart) < 0)) return true;
     if (saved && !AddChapter(page, std::move(*saved), source.backupDir, book, images, search, written))
       return false;
@@ -81,7 +82,7 @@ bool AddNavigation(EpubContainer& book, const std::vector<ContentsEntry>& byPage
 }
 
 void CountPostsLeftOut(const CollectedPosts& posts, WrittenChapters& written, BlogBookResult& result) {
-  for (const auto& post : posts.m_arrPosts) written.heldPosts.insert({post->nPage, post->nAnchor});
+  for (const auto& post : posts.entries) written.heldPosts.insert({post->page, post->anchor});
   for (const auto& [page, anchor] : written.heldPosts) {
     if (written.writtenPosts.count({page, anchor}) != 0) continue;
     ++result.postsLeftOut;
@@ -94,8 +95,7 @@ void CountPostsLeftOut(const CollectedPosts& posts, WrittenChapters& written, Bl
 
 BlogBookResult WriteBlogBook(const BlogBookSource& source) {
   BlogBookResult result;
-  const std::unique_ptr<EpubContainer> book =
-      EpubContainer::Create(source.backupDir + "\\" + Cp949("블로그.epub"));
+  const std::unique_ptr<EpubContainer> book = EpubContainer::Create(ArchivePath(source.backupDir, kBookName));
   const std::unique_ptr<SearchIndexWriter> search = SearchIndexWriter::Create(source.backupDir);
   if (!book || !search) return result;
   BookImages images(source.backupDir);
@@ -118,7 +118,7 @@ BlogBookResult WriteBlogBook(const BlogBookSource& source) {
   const bool bookWritten = added && book->Close();
   const bool searchWritten = search->Commit().has_value();
   const bool contentsWritten =
-      WriteContentsPage(source.backupDir, source.blogTitle, source.posts).has_value();
+      WriteContentsPage(source.backupDir, source.blogTitle, source.posts, written.serviceAnchors).has_value();
   result.written = bookWritten && searchWritten && contentsWritten;
   return result;
 }

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <vector>
 
+#include "blog/blog_posts.hpp"
 #include "index/statistics.hpp"
-#include "net/blog_posts.hpp"
 #include "text/text.hpp"
 
 namespace plimo {

@@ -73,17 +73,18 @@ std::vector<ChapterPost> WriteChapter(int page, const std::vector<PostBlock>& bl
     output.search.AppendText(post.title + " " + post.category + " ");
     PostBodySink body(output);
     AppendXhtml(post.container, {"", images, post.shownApart}, body);
-    output.search.EndPost();
     xhtml += "</div>\n";
     for (const CommentPageLink& link : post.commentPages) {
       const bool comments = link.kind == 1;
       xhtml += std::string("<section class=\"") + (comments ? "comments" : "relays") + "\"><h3>" +
                (comments ? "덧글" : "엮인글") + "</h3>";
-      WriteCommentList(link, archiveRoot, images, xhtml);
+      output.search.AppendText(" ");
+      WriteCommentList(link, archiveRoot, images, body);
       xhtml += "</section>\n";
     }
+    output.search.EndPost();
     xhtml += "</article>\n";
-    written.push_back({post.anchor, post.title});
+    written.push_back({post.anchor, post.title, post.serviceAnchor});
   }
   xhtml += "</section>\n";
   xhtml += kXhtmlPageTail;

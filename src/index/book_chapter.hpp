@@ -20,10 +20,11 @@ std::string ChapterName(int page);
 struct ChapterPost {
   int anchor = 0;
   std::string title;
+  std::string serviceAnchor;  // where the saved list page shows the post; may be empty
 };
 
 // Where a chapter goes as it is made: its XHTML page, and each post's text as a search finds it
-// (title, category and body, without markup).
+// (title, category, body and comments, without markup).
 struct ChapterOutput {
   XhtmlSink& xhtml;
   SearchIndexWriter& search;

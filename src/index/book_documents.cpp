@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cstdio>
 
+#include "blog/archive_layout.hpp"
 #include "index/book_chapter.hpp"
 #include "index/book_xhtml.hpp"
 #include "index/html_document.hpp"
-#include "net/service.hpp"
 
 namespace plimo {
 
@@ -61,7 +61,7 @@ std::string TitlePage(const std::string& blogTitle, const Text& statisticsBlock)
 
 std::string BookIdentifier(const Text& blogId) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string identifier = std::string("http://") + BLOG_HOST + "/";
+  std::string identifier = kBookIdentifierPrefix;
   for (const char byte : blogId) {
     const unsigned char value = static_cast<unsigned char>(byte);
     if (std::isalnum(value) != 0 && value < 0x80)

@@ -55,14 +55,14 @@ std::vector<ContentsEntry> ContentsByCategory(const CollectedPosts& posts,
     for (const auto& post : page.posts) inBook.insert({page.page, post.first});
 
   std::vector<ContentsEntry> contents{{"블로그 스토리", kTitlePage, {}}};
-  const size_t categoryCount = std::min(posts.m_arrCategoryName.size(), posts.m_arrCategoryKey.size());
+  const size_t categoryCount = std::min(posts.categoryNames.size(), posts.categoryKeys.size());
   for (size_t category = 0; category < categoryCount; ++category) {
-    ContentsEntry folder{Label(PlainTextOf(posts.m_arrCategoryName[category]), "분류 없음"), "", {}};
-    const int key = ReadNumber(posts.m_arrCategoryKey[category]);
-    for (const auto& post : posts.m_arrPosts)
-      if (post->nCategoryKey == key && inBook.count({post->nPage, post->nAnchor}) != 0)
+    ContentsEntry folder{Label(PlainTextOf(posts.categoryNames[category]), "분류 없음"), "", {}};
+    const int key = ReadNumber(posts.categoryKeys[category]);
+    for (const auto& post : posts.entries)
+      if (post->categoryKey == key && inBook.count({post->page, post->anchor}) != 0)
         folder.children.push_back(
-            {Label(PlainTextOf(post->pszTitle), "제목 없음"), PostTarget(post->nPage, post->nAnchor), {}});
+            {Label(PlainTextOf(post->title), "제목 없음"), PostTarget(post->page, post->anchor), {}});
     if (!folder.children.empty()) contents.push_back(std::move(folder));
   }
   return contents;

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "blog/blog_posts.hpp"
 #include "index/book_xhtml.hpp"
-#include "net/blog_posts.hpp"
 
 namespace plimo {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "blog/archive_layout.hpp"
 #include "index/streamed_text_file.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
@@ -10,8 +11,8 @@ namespace plimo {
 namespace {
 
 constexpr const char* kProject =
-    "[OPTIONS]\nCompatibility=1.1 or later\nCompiled file=블로그.chm\nContents file=블로그.hhc\n"
-    "Default topic=index.html\nDisplay compile progress=Yes\nFull-text search=Yes\nLanguage=0x412 한국어\n"
+    "[OPTIONS]\nCompatibility=1.1 or later\nCompiled file=%s\nContents file=%s\n"
+    "Default topic=%s\nDisplay compile progress=Yes\nFull-text search=Yes\nLanguage=0x412 한국어\n"
     "Title=%s\n\n[INFOTYPES]";
 
 constexpr const char* kContentsHead =
@@ -21,7 +22,7 @@ constexpr const char* kContentsHead =
     "</OBJECT>\n<UL>";
 constexpr const char* kRootEntry =
     "\t<LI> <OBJECT type=\"text/sitemap\">\n\t<param name=\"Name\" value=\"블로그 스토리\">\n"
-    "<param name=\"Local\" value=\"index.html\">\n\t</OBJECT>";
+    "<param name=\"Local\" value=\"%s\">\n\t</OBJECT>";
 constexpr const char* kCategoryOpening =
     "\n\t<LI> <OBJECT type=\"text/sitemap\">\n\t\t\t<param name=\"Name\" "
     "value=\"%s\">\n\t\t</OBJECT>\n\t<UL>";
@@ -51,14 +52,14 @@ Text AttributeValue(const Text& name) {
 // Written a line at a time: for a blog of many posts the file runs to megabytes.
 void WriteContents(const CollectedPosts& posts, StreamedTextFile& contents) {
   contents.Write(Cp949(kContentsHead));
-  contents.Write(Cp949(kRootEntry));
-  const size_t categoryCount = std::min(posts.m_arrCategoryName.size(), posts.m_arrCategoryKey.size());
+  contents.Write(Format(Cp949(kRootEntry), Text(kIndexPageName)));
+  const size_t categoryCount = std::min(posts.categoryNames.size(), posts.categoryKeys.size());
   for (size_t category = 0; category < categoryCount; ++category) {
-    contents.Write(Format(kCategoryOpening, AttributeValue(posts.m_arrCategoryName[category])));
-    const int key = ReadNumber(posts.m_arrCategoryKey[category]);
-    for (const auto& post : posts.m_arrPosts)
-      if (post->nCategoryKey == key)
-        contents.Write(Format(kPostEntry, AttributeValue(post->pszTitle), post->nPage, post->nAnchor));
+    contents.Write(Format(kCategoryOpening, AttributeValue(posts.categoryNames[category])));
+    const int key = ReadNumber(posts.categoryKeys[category]);
+    for (const auto& post : posts.entries)
+      if (post->categoryKey == key)
+        contents.Write(Format(kPostEntry, AttributeValue(post->title), post->page, post->anchor));
     contents.Write(kCategoryClosing);
   }
   contents.Write(kContentsTail);
@@ -67,10 +68,11 @@ void WriteContents(const CollectedPosts& posts, StreamedTextFile& contents) {
 }  // namespace
 
 WriteResult WriteHelpProject(const Text& backupDir, const CollectedPosts& posts, const Text& blogTitle) {
-  const Text folder = backupDir + "\\";
-  const WriteResult project = WriteTextFile(folder + Cp949("블로그.hhp"),
-                                            Format(Cp949(kProject), OnOneLine(blogTitle)), WriteMode::Create);
-  const Text contentsPath = folder + Cp949("블로그.hhc");
+  const Text projectText = Format(Cp949(kProject), Cp949(kHelpBookName), Cp949(kHelpContentsName),
+                                  Text(kIndexPageName), OnOneLine(blogTitle));
+  const WriteResult project =
+      WriteTextFile(ArchivePath(backupDir, kHelpProjectName), projectText, WriteMode::Create);
+  const Text contentsPath = ArchivePath(backupDir, kHelpContentsName);
   const std::unique_ptr<StreamedTextFile> contents = StreamedTextFile::Create(contentsPath);
   if (!contents) return project ? Unexpected(WriteFailure{contentsPath}) : project;
   WriteContents(posts, *contents);

@@ -1,7 +1,7 @@
 // The project and contents files of an HTML Help book of the archive.
 #pragma once
 
-#include "net/blog_posts.hpp"
+#include "blog/blog_posts.hpp"
 #include "platform/files.hpp"
 #include "text/text.hpp"
 

@@ -2,8 +2,9 @@
 
 #include <optional>
 
+#include "blog/archive_layout.hpp"
+#include "blog/page_markers.hpp"
 #include "index/statistics.hpp"
-#include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "platform/page_charset.hpp"
@@ -11,10 +12,12 @@
 namespace plimo {
 namespace {
 
-// The first line also names the page's language and code page: the page has no head of its own.
+// The first line also names the page's language and code page: the page has no head of its own. The
+// service's sheet takes the underline off every link, and the page's tables are wider than a phone.
 constexpr const char* kStyleSheetAndLanguage =
-    "<LINK REL=\"StyleSheet\" HREF=\"paper.css\" type=\"text/css\"><meta http-equiv=\"Content-Language\" "
-    "content=\"ko\">";
+    "<LINK REL=\"StyleSheet\" HREF=\"%s\" type=\"text/css\"><meta http-equiv=\"Content-Language\" "
+    "content=\"ko\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+    "<style>a:link, a:visited {color:#0033CC; text-decoration:underline} table {max-width:100%%}</style>";
 constexpr const char* kHeaderBlock =
     "<p>　</p>\n<p>　</p>\n<p>　</p>\n<p>　</p>\n<div align=\"center\">\n <center><table border='1' "
     "cellpadding='0' cellspacing='0' style='border-collapse: collapse' bordercolor='#111111' width='465' "
@@ -22,7 +25,8 @@ constexpr const char* kHeaderBlock =
     "<p align=\"center\"><a href='P1.html'>";
 constexpr const char* kHeaderClosing = "</a></td></tr></table></center>\n</div>";
 
-constexpr const char* kWrapAroundPage = "<script>location.href='P1.html';</script>";
+// The last list page's next link leads here: the blog ends, and its reader is back at the entry page.
+constexpr const char* kPageAfterLast = "<script>location.href='%s';</script>";
 
 }  // namespace
 
@@ -39,16 +43,16 @@ std::optional<Text> FindBlogTitle(const Text& homePage) {
 }
 
 WriteResult WriteIndexHead(const Text& backupDir, const Text& blogTitle) {
-  const Text firstLine = Text(kStyleSheetAndLanguage) + kPageCharset + "\n";
+  const Text firstLine = FormatText(kStyleSheetAndLanguage, kStyleSheetName) + kPageCharset + "\n";
   const Text header = firstLine + Cp949(kHeaderBlock) + blogTitle + kHeaderClosing;
-  return WriteTextFile(backupDir + "\\index.html", header, WriteMode::Create);
+  return WriteTextFile(ArchivePath(backupDir, kIndexPageName), header, WriteMode::Create);
 }
 
 // The header an earlier run wrote, cut before its statistics, keeps the blog's title for this
 // run, so the archive ends with one statistics block and its help project with a title, as a run
 // that found the title would leave them.
 WriteResult KeepEarlierIndexHead(const Text& backupDir, Text& blogTitle) {
-  const Text path = backupDir + "\\index.html";
+  const Text path = ArchivePath(backupDir, kIndexPageName);
   const std::optional<Text> earlier = ReadWholeFile(path);
   if (!earlier) return {};
   const Text block = WithCrlfLineEnds(Cp949(kHeaderBlock));
@@ -65,16 +69,16 @@ WriteResult KeepEarlierIndexHead(const Text& backupDir, Text& blogTitle) {
 }
 
 WriteResult WritePageAfterLast(const Text& backupDir, int32_t endPage) {
-  // With no list page saved the page after the last would be page 1 itself, and pointing it at
-  // itself would make it a page that reloads forever.
+  // With no list page saved the page after the last would be page 1 itself, which stays a list page.
   if (endPage <= 1) return {};
-  return WriteTextFile(backupDir + FormatText("\\P%d.html", endPage), kWrapAroundPage, WriteMode::Create);
+  return WriteTextFile(ListPagePath(backupDir, endPage), FormatText(kPageAfterLast, kIndexPageName),
+                       WriteMode::Create);
 }
 
 WriteResult AppendStatistics(const Text& backupDir, const RunVariables& vars) {
   // The header and the statistics are written together under a temporary name and take the
   // index's name only whole: a full disk leaves the earlier index, never one cut short.
-  const Text indexPath = backupDir + "\\index.html";
+  const Text indexPath = ArchivePath(backupDir, kIndexPageName);
   const Text header = ReadWholeFile(indexPath).value_or(Text());
   return WriteTextFile(indexPath, header + FormatStatistics(vars), WriteMode::Create);
 }

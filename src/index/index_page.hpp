@@ -1,11 +1,11 @@
 // The archive's entry page: its head with the blog's title, and the statistics at the end; and
-// the page after the last list page, which leads back to the first.
+// the page after the last list page, which leads back to the entry page.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "net/blog_posts.hpp"
+#include "blog/blog_posts.hpp"
 #include "platform/files.hpp"
 #include "text/text.hpp"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "blog/page_markers.hpp"
 #include "index/markup_nesting.hpp"
-#include "net/service.hpp"
 
 namespace plimo {
 namespace {

@@ -62,6 +62,15 @@ const xmlNode* ContainerOf(const xmlNode* body) {
   return only != nullptr ? only : body;
 }
 
+// The first named link of the block: the service puts its post's anchor before the post's head.
+std::string ServiceAnchorOf(const xmlNode* body) {
+  std::string name;
+  ForEachElement(body, [&](const xmlNode* candidate) {
+    if (name.empty() && IsElement(candidate, "a")) name = AttributeOf(candidate, "name");
+  });
+  return name;
+}
+
 std::vector<const xmlNode*> ShownApart(const xmlNode* container, const xmlNode* title,
                                        const xmlNode* category, const xmlNode* date) {
   const xmlNode* categoryLink =
@@ -94,6 +103,7 @@ std::optional<PostParts> ReadPostParts(const PostBlock& block, const HtmlDocumen
   post.title = VisibleText(title);
   if (category != nullptr) post.category = VisibleText(category);
   if (date != nullptr) post.date = VisibleText(date);
+  post.serviceAnchor = ServiceAnchorOf(body);
   post.shownApart = ShownApart(post.container, title, category, date);
   post.commentPages = block.commentPages;
   return post;

@@ -16,6 +16,9 @@ struct PostParts {
   std::string title;
   std::string category;
   std::string date;
+  // The name of the service's anchor before the post (its number on the service), by which the saved
+  // list page is opened at the post; empty when the block has none.
+  std::string serviceAnchor;
   // The element that holds the post and, within it, what the book shows apart (title, category and
   // date) or not at all: nodes of the block's document, valid while it lives.
   const xmlNode* container = nullptr;

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "blog/archive_layout.hpp"
 #include "index/code_points.hpp"
 
 namespace plimo {
 namespace {
 
-constexpr const char* kSearchIndexFile = "contents_index.js";
 constexpr size_t kFlushBytes = 64 * 1024;
 
 // What XmlEscaped writes for characters of the text; &amp; last, so that an escaped reference stays
@@ -20,7 +20,7 @@ constexpr std::array<std::pair<std::string_view, char>, 4> kReferences{
 }  // namespace
 
 std::unique_ptr<SearchIndexWriter> SearchIndexWriter::Create(const Text& backupDir) {
-  std::unique_ptr<StreamedTextFile> file = StreamedTextFile::Create(backupDir + "\\" + kSearchIndexFile);
+  std::unique_ptr<StreamedTextFile> file = StreamedTextFile::Create(ArchivePath(backupDir, kSearchIndexName));
   if (!file) return nullptr;
   std::unique_ptr<SearchIndexWriter> index(new SearchIndexWriter(std::move(file)));
   index->written_ = "var plimoSearchTexts = {\n";

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <utility>
 
-#include "net/post_date.hpp"
+#include "blog/post_date.hpp"
 #include "platform/codepage.hpp"
 
 namespace plimo {
@@ -58,11 +58,11 @@ std::optional<PostingSpan> SpanBetween(const Text& oldestDate, const Text& newes
 }
 
 Text FormatStatistics(const RunVariables& vars) {
-  std::optional<PostDate> oldest = ReadPostDate(vars.strOldestDate);
-  std::optional<PostDate> newest = ReadPostDate(vars.strNewestDate);
+  std::optional<PostDate> oldest = ReadPostDate(vars.oldestDate);
+  std::optional<PostDate> newest = ReadPostDate(vars.newestDate);
   // A span runs from the earlier date to the later, whichever the run took for which.
   if (oldest && newest && *newest < *oldest) std::swap(oldest, newest);
-  const int32_t postTotal = vars.nPostTotal > 0 ? vars.nPostTotal : vars.nPostsFound;
+  const int32_t postTotal = vars.postTotal > 0 ? vars.postTotal : vars.postsFound;
   Text block = Cp949(kOpening);
   if (oldest && newest) {
     const PostingSpan span = Span(*oldest, *newest);
@@ -76,8 +76,8 @@ Text FormatStatistics(const RunVariables& vars) {
     // Without both dates there is no period to tell or to average over; the count still stands.
     block += Format(Cp949(kPostsOnly), postTotal);
   }
-  const double commentsPerPost = postTotal != 0 ? static_cast<double>(vars.nCommentCount) / postTotal : 0.0;
-  block += Format(Cp949(kComments), vars.nCommentCount, commentsPerPost);
+  const double commentsPerPost = postTotal != 0 ? static_cast<double>(vars.commentCount) / postTotal : 0.0;
+  block += Format(Cp949(kComments), vars.commentCount, commentsPerPost);
   block += kClosing;
   return block;
 }

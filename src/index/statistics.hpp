@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "net/blog_posts.hpp"
+#include "blog/blog_posts.hpp"
 #include "text/text.hpp"
 
 namespace plimo {

@@ -1,5 +1,6 @@
 #include "index/style_sheet.hpp"
 
+#include "blog/archive_layout.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
@@ -128,7 +129,7 @@ P {margin-top:2px; margin-bottom:2px}
 }  // namespace
 
 WriteResult WriteStyleSheet(const Text& backupDir) {
-  return WriteTextFile(backupDir + "\\paper.css", Cp949(kStyleSheet), WriteMode::Create);
+  return WriteTextFile(ArchivePath(backupDir, kStyleSheetName), Cp949(kStyleSheet), WriteMode::Create);
 }
 
 }  // namespace plimo

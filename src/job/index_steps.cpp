@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "archiver/error_log.hpp"
+#include "blog/archive_layout.hpp"
 #include "index/index_page.hpp"
 #include "net/fetch_page.hpp"
 #include "net/service.hpp"
@@ -20,29 +22,27 @@ Text CompletedStatus(const Text& backupDir, int filesMissing) {
 
 }  // namespace
 
-WriteResult WriteIndexHeader(BackupRun& run) {
-  const ArchiveJob& job = run.job;
-  const auto homePage =
-      FetchPage(job.m_inet, HomePageUrl(job.m_strBlogId), job.m_settings, &job.m_bStopRequested);
+WriteResult StartIndexPage(BackupRun& run) {
+  const auto homePage = FetchPage(run.session, HomePageUrl(run.blogId), run.settings, &run.stop.Flag());
   const std::optional<Text> title = homePage ? FindBlogTitle(homePage->text) : std::nullopt;
   // The service could not give its home page this time: the head of an earlier run stands in.
-  if (!title) return KeepEarlierIndexHead(job.m_strBackupDir, run.vars.strBlogTitle);
-  run.vars.strBlogTitle = *title;
-  return WriteIndexHead(job.m_strBackupDir, *title);
+  if (!title) return KeepEarlierIndexHead(run.archiveFolder, run.vars.blogTitle);
+  run.vars.blogTitle = *title;
+  return WriteIndexHead(run.archiveFolder, *title);
 }
 
 Text MissingFilesSentence(int count) {
-  return Format(Cp949("파일 %d개를 저장하지 못했습니다. 에러정보.txt에서 목록을 확인한 뒤 다시 백업하세요."),
-                count);
+  return Format(Cp949("파일 %d개를 저장하지 못했습니다. %s에서 목록을 확인한 뒤 다시 백업하세요."), count,
+                Cp949(kErrorLogName));
 }
 
-WriteResult FinishArchive(BackupRun& run) {
-  ArchiveJob& job = run.job;
-  job.m_strStatus = CompletedStatus(job.m_strBackupDir, run.filesMissing);
-  run.view.SetStatusText(job.m_strStatus);
-  const WriteResult pageAfterLast = WritePageAfterLast(job.m_strBackupDir, run.vars.nListPage);
-  const WriteResult statistics = AppendStatistics(job.m_strBackupDir, run.vars);
-  return pageAfterLast ? statistics : pageAfterLast;
+WriteResult CloseIndexPage(BackupRun& run) {
+  run.view.SetStatusText(CompletedStatus(run.archiveFolder, run.filesMissing));
+  const WriteResult pageAfterLast = WritePageAfterLast(run.archiveFolder, run.vars.listPage);
+  const WriteResult statistics = AppendStatistics(run.archiveFolder, run.vars);
+  const WriteResult errorLog = KeepOnlyFilesStillMissing(run.archiveFolder, run.errorLogAtStart);
+  if (!pageAfterLast) return pageAfterLast;
+  return statistics ? errorLog : statistics;
 }
 
 }  // namespace plimo

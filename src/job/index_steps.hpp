@@ -1,5 +1,5 @@
-// The two steps of a run that make the archive's entry page: its head once list page 1 is in,
-// and its end with the final status, the page after the last one and the statistics.
+// The two steps of a run that make the archive's entry page: its head, when the run starts the
+// archive, and its end with the final status, the page after the last one and the statistics.
 #pragma once
 
 #include "archiver/backup_run.hpp"
@@ -8,14 +8,16 @@
 
 namespace plimo {
 
-// Fetches the blog's home page, sets strBlogTitle and writes the head of index.html.
-WriteResult WriteIndexHeader(BackupRun& run);
+// Fetches the blog's home page, keeps its title in the run's figures and writes the head of the
+// index page.
+WriteResult StartIndexPage(BackupRun& run);
 
 // How many files a run could not save, and where they are listed.
 Text MissingFilesSentence(int count);
 
 // The final status (with the missing files, if any), the page after the last one, and the
-// statistics appended to index.html; the first file that could not be written fails it.
-WriteResult FinishArchive(BackupRun& run);
+// statistics appended to the index page, and the error log cut to what is still missing; the first
+// file that could not be written fails it.
+WriteResult CloseIndexPage(BackupRun& run);
 
 }  // namespace plimo

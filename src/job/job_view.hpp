@@ -9,6 +9,9 @@
 
 namespace plimo {
 
+// What the status line says before a run (UTF-8).
+inline constexpr const char* kIdleStatusText = "현재 상태 : 백업대기중";
+
 // The five reporting operations of the page steps and their question come from RunView.
 class JobView : public RunView {
  public:

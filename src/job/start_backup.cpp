@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "job/backup_thread.hpp"
+#include "blog/archive_layout.hpp"
 #include "index/style_sheet.hpp"
 #include "net/fetch_page.hpp"
 #include "net/service.hpp"
@@ -13,22 +13,21 @@ namespace plimo {
 namespace {
 
 // An overseas resident logs in with a name as well, which the front end asks for.
-std::optional<Text> LoginUrlOf(const BackupJob& job, JobView& view) {
-  if (job.m_nOverseas != 1) return LoginUrl(job.m_strBlogId, job.m_strPassword, std::nullopt);
-  const std::optional<Text> name = view.AskName();
-  if (!name) return std::nullopt;
-  return LoginUrl(job.m_strBlogId, job.m_strPassword, name);
+std::optional<Text> LoginUrlOf(BackupRequest& request, JobView& view) {
+  request.overseasName.reset();
+  if (!request.overseas) return LoginUrl(request.blogId, request.password, std::nullopt);
+  request.overseasName = view.AskName();
+  if (!request.overseasName) return std::nullopt;
+  return LoginUrl(request.blogId, request.password, request.overseasName);
 }
 
-// One folder of the archive; one that was not there before joins the job's list of made folders.
-bool CreateArchiveFolder(BackupJob& job, const Text& folder) {
+// One folder of the archive; one that was not there before joins the request's made folders.
+bool CreateArchiveFolder(BackupRequest& request, const Text& folder) {
   const bool existed = FolderExists(folder);
   if (!CreateFolder(folder)) return false;
-  if (!existed) job.m_arrCreatedFolders.push_back(folder);
+  if (!existed) request.madeFolders.push_back(folder);
   return true;
 }
-
-constexpr const char* kArchiveSubfolders[] = {"\\images", "\\files", "\\comment", "\\avicon"};
 
 // A message that names every planted entry of a large archive would run off the screen.
 constexpr size_t kPlantedEntriesNamed = 20;
@@ -53,10 +52,12 @@ Text PlantedEntries(const Text& backupDir) {
     for (const Text& path : LinksAndSpecialFilesIn(folder)) add(path);
   };
   if (check(backupDir, EntryKind::Folder)) {
-    for (const Text& file : {Text("\\index.html"), Cp949("\\에러정보.txt")})
-      check(backupDir + file, EntryKind::RegularFile);
-    for (const char* subfolder : kArchiveSubfolders)
-      if (check(backupDir + subfolder, EntryKind::Folder)) addLinksAndSpecialFiles(backupDir + subfolder);
+    for (const char* file : {kIndexPageName, kErrorLogName})
+      check(ArchivePath(backupDir, file), EntryKind::RegularFile);
+    for (const char* name : kArchiveSubfolderNames) {
+      const Text subfolder = ArchivePath(backupDir, name);
+      if (check(subfolder, EntryKind::Folder)) addLinksAndSpecialFiles(subfolder);
+    }
     addLinksAndSpecialFiles(backupDir);
   }
 
@@ -71,14 +72,15 @@ Text PlantedEntries(const Text& backupDir) {
 // The archive folder and its four subfolders; false when any of them is not there afterwards.
 // A run that was killed into the same folder left its half-written files under temporary names:
 // they are cleared away, since the new run writes every such file again.
-bool CreateArchiveFolders(BackupJob& job) {
-  const Text& backupDir = job.m_strBackupDir;
-  job.m_arrCreatedFolders.clear();
-  bool created = CreateArchiveFolder(job, backupDir);
+bool CreateArchiveFolders(BackupRequest& request) {
+  const Text& backupDir = request.archiveFolder;
+  request.madeFolders.clear();
+  bool created = CreateArchiveFolder(request, backupDir);
   RemoveAbandonedPendingFiles(backupDir);
-  for (const char* subfolder : kArchiveSubfolders) {
-    created = CreateArchiveFolder(job, backupDir + subfolder) && created;
-    RemoveAbandonedPendingFiles(backupDir + subfolder);
+  for (const char* name : kArchiveSubfolderNames) {
+    const Text subfolder = ArchivePath(backupDir, name);
+    created = CreateArchiveFolder(request, subfolder) && created;
+    RemoveAbandonedPendingFiles(subfolder);
   }
   return created;
 }
@@ -90,18 +92,19 @@ bool ServiceUnreachable(const FetchReply& reply) {
 
 }  // namespace
 
-StartResult OnStartBackup(BackupJob& job, JobView& view, std::thread& worker) {
-  if (job.m_strBlogId.empty()) {
+StartResult OnStartBackup(BackupRequest& request, InternetSession& session, JobView& view,
+                          RunningBackup& run) {
+  if (request.blogId.empty()) {
     view.ShowMessage(Cp949("먼저 아이디를 입력하세요."));
     return StartResult::InputMissing;
   }
-  if (job.m_strPassword.empty()) {
+  if (request.password.empty()) {
     view.ShowMessage(Cp949("먼저 비밀번호를 입력하세요."));
     return StartResult::InputMissing;
   }
-  const std::optional<Text> loginUrl = LoginUrlOf(job, view);
+  const std::optional<Text> loginUrl = LoginUrlOf(request, view);
   if (!loginUrl) return StartResult::Cancelled;
-  const auto loginPage = FetchPage(job.m_inet, *loginUrl, job.m_settings);
+  const auto loginPage = FetchPage(session, *loginUrl, request.bounds);
   if (ServiceUnreachable(ReplyOf(loginPage))) {
     view.ShowMessage(Cp949(
         "Plimo 서비스에 접속할 수 없습니다. 네트워크와 프록시 설정을 확인하거나 잠시 후 다시 시도하세요."));
@@ -120,24 +123,23 @@ StartResult OnStartBackup(BackupJob& job, JobView& view, std::thread& worker) {
         Cp949("선택한 폴더의 이름에 이 프로그램이 쓸 수 없는 문자가 있습니다. 다른 폴더를 선택하세요."));
     return StartResult::FolderRefused;
   }
-  job.m_strBackupDir = *chosen + Cp949("\\블로그백업");
-  if (const Text planted = PlantedEntries(job.m_strBackupDir); !planted.empty()) {
+  request.archiveFolder = ArchivePath(*chosen, kArchiveFolderName);
+  if (const Text planted = PlantedEntries(request.archiveFolder); !planted.empty()) {
     view.ShowMessage(
         Cp949("백업 폴더에 다른 곳을 가리키는 링크나 일반 파일이 아닌 항목이 있어 백업하지 않습니다. "
               "지운 뒤 다시 백업하세요.") +
         planted);
     return StartResult::FolderNotCreated;
   }
-  if (!CreateArchiveFolders(job) || !WriteStyleSheet(job.m_strBackupDir)) {
-    RemoveFoldersLeftEmpty(job.m_arrCreatedFolders);
-    view.ShowMessage(DisplayPath(job.m_strBackupDir) + Cp949(" 폴더를 만들거나 쓸 수 없습니다. 쓰기 권한과 디스크 공간을 확인하세요."));
+  if (!CreateArchiveFolders(request) || !WriteStyleSheet(request.archiveFolder)) {
+    RemoveFoldersLeftEmpty(request.madeFolders);
+    view.ShowMessage(DisplayPath(request.archiveFolder) +
+                     Cp949(" 폴더를 만들거나 쓸 수 없습니다. 쓰기 권한과 디스크 공간을 확인하세요."));
     return StartResult::FolderNotCreated;
   }
 
   view.EnableBackupButton(false);
-  // The last run has returned from its routine by the time its button came back; reap its thread.
-  if (worker.joinable()) worker.join();
-  worker = std::thread(BackupThreadProc, std::ref(job), std::ref(view));
+  run.Start(request, session, view);
   return StartResult::Started;
 }
 

@@ -1,11 +1,12 @@
 // The Backup command: checks the input, logs in, makes the archive folders, writes the
-// stylesheet and starts the worker. Runs on the front end's thread and does not wait for the run.
+// stylesheet and starts the run on its own thread. Runs on the front end's thread and does not wait
+// for the run.
 #pragma once
 
-#include <thread>
-
-#include "job/backup_job.hpp"
+#include "job/backup_request.hpp"
 #include "job/job_view.hpp"
+#include "job/running_backup.hpp"
+#include "net/internet_session.hpp"
 
 namespace plimo {
 
@@ -20,7 +21,9 @@ enum class StartResult {
                        // or FIFO; the view was told
 };
 
-// On Started, worker runs BackupThreadProc on job and view; the caller joins it.
-StartResult OnStartBackup(BackupJob& job, JobView& view, std::thread& worker);
+// Completes the request (the overseas name, the archive folder, the folders made) and, on Started,
+// starts it in run.
+StartResult OnStartBackup(BackupRequest& request, InternetSession& session, JobView& view,
+                          RunningBackup& run);
 
 }  // namespace plimo

@@ -1,5 +1,6 @@
-// The service as the program knows it: its hosts, every address the program asks for, and every
-// marker it looks for in what comes back. How a page of the service is recognised is answered here.
+// The service as the program knows it: its hosts, every address the program asks for, and the
+// markers by which it tells its answers apart (what the blog's own pages write around posts and
+// titles is blog/page_markers.hpp). How a page of the service is recognised is answered here.
 #pragma once
 
 #include <optional>
@@ -49,21 +50,5 @@ inline constexpr const char* kPostCountMarker = "class=\"num cm-col1\">(";
 // list page past the last page of posts.
 Text UnregisteredBlogMarker();
 Text EndOfListMarker();
-
-// Around a post's title, category and date on a list page; the category's key follows the first
-// marker, which holds the blog ID in place of %s.
-inline constexpr const char* kTitleStart = "<span class=\"pcol1 itemSubjectBoldfont\">";
-inline constexpr const char* kTitleEnd = "</span>";
-inline constexpr const char* kCategoryKeyStart =
-    "<a href=\"javascript:parent.blogNev('/post/postList.jsp','%s','";
-inline constexpr const char* kCategoryKeyEnd = "');";
-inline constexpr const char* kCategoryNameStart = "\"><span class=\"ct\">";
-inline constexpr const char* kCategoryNameEnd = "</span></a>";
-inline constexpr const char* kDateStart = "<p class=\"date fil5 pcol2\">";
-inline constexpr int kDateLength = 16;
-
-// The home page's title element: the blog's title, then the service's own name (UTF-8 here).
-inline constexpr const char* kHomeTitleStart = "<title>";
-inline constexpr const char* kHomeTitleEnd = ":: Plimo  블로그</title>";
 
 }  // namespace plimo

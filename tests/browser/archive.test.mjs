@@ -2,15 +2,24 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { launchOfflineChromium } from './offline_chromium.mjs';
+import {
+  kWidths,
+  openAtWidth,
+  overflowWidth,
+  overlappingTexts,
+  takeReaderViews,
+  textBoxes,
+} from './reader_views.mjs';
 import { backUpSimulatedBlog } from './simulated_backup.mjs';
 
 const blog = { id: 'reader', password: 'offline', title: '오프라인으로 읽는 블로그' };
-// Two list pages, so that the second is the last and its next link goes round to the first.
+// Two list pages, so that the second is the last and its next link leads past it.
 const shape = { pages: 2, 'posts-per-page': 3 };
 
 let backup;
@@ -54,18 +63,24 @@ function imagesOf(frame) {
   );
 }
 
-// A post of the first page whose comment and relay pages refer to nothing outside the archive. Emoticons
-// that do not stand after a tab are left on the service by design; such a page would make a request.
-function postWithLocalCommentPages() {
+// A post of the first page with its comment and relay pages, the comments showing an avicon; place is
+// where it stands among the page's posts, as the contents page counts them.
+function postWithComments() {
   const page = savedText('P1.html');
-  for (const [, number, post] of page.matchAll(/onclick="sublayer\('1','(\d+)','(\d+)'\)/g)) {
+  const links = [...page.matchAll(/onclick="sublayer\('1','(\d+)','(\d+)'\)/g)];
+  for (const [index, [, number, post]] of links.entries()) {
     const pages = [`comment/R1${number}${post}.html`, `comment/R2${number}${post}.html`];
-    const texts = pages.map((name) => (fs.existsSync(path.join(backup.archive, name)) ? savedText(name) : null));
-    if (texts.some((text) => text === null || /src=["']?[a-z]+:/i.test(text))) continue;
-    if (!texts[0].includes('../avicon/')) continue;
-    return { number, post, commentPage: pages[0], relayPage: pages[1] };
+    if (!pages.every((name) => fs.existsSync(path.join(backup.archive, name)))) continue;
+    if (!savedText(pages[0]).includes('../avicon/')) continue;
+    return { number, post, place: index + 1, commentPage: pages[0], relayPage: pages[1] };
   }
-  throw new Error('no post on P1.html has comment pages without outside references and with an avicon');
+  throw new Error('no post on P1.html has saved comment pages with an avicon');
+}
+
+function savedPages() {
+  const root = fs.readdirSync(backup.archive).filter((name) => name.endsWith('.html'));
+  const comments = fs.readdirSync(path.join(backup.archive, 'comment')).map((name) => `comment/${name}`);
+  return [...root, ...comments];
 }
 
 before(
@@ -106,7 +121,7 @@ test('every image of the first two list pages is shown from a file of the archiv
   }
 });
 
-test('the navigation links go from page to page, and past the last page round to the first', async () => {
+test('the navigation links go from page to page, and past the last page to the index', async () => {
   const { page } = browser;
   const visited = [];
   const remember = (frame) => frame === page.mainFrame() && visited.push(frame.url());
@@ -125,8 +140,8 @@ test('the navigation links go from page to page, and past the last page round to
     await page.waitForURL(archiveUrl('P2.html'));
     visited.length = 0;
     await next().click();
-    await page.waitForURL(archiveUrl('P1.html'));
-    assert.deepEqual(visited, [archiveUrl('P3.html'), archiveUrl('P1.html')]);
+    await page.waitForURL(archiveUrl('index.html'));
+    assert.deepEqual(visited, [archiveUrl('P3.html'), archiveUrl('index.html')]);
   } finally {
     page.off('framenavigated', remember);
   }
@@ -134,7 +149,7 @@ test('the navigation links go from page to page, and past the last page round to
 
 test("a post's comment link shows its saved comment page, and its relay link the relay page", async () => {
   const { page } = browser;
-  const { number, post, commentPage, relayPage } = postWithLocalCommentPages();
+  const { number, post, commentPage, relayPage } = postWithComments();
   await open('P1.html');
   const commentFrame = page.locator(`#CommentFrm${post}`);
   const relayFrame = page.locator(`#RewFrm${post}`);
@@ -235,7 +250,86 @@ test('paper.css is applied, and all of it is kept but the borders written withou
   ]);
 });
 
+test('every page of the archive shows every picture from the archive', async () => {
+  const pages = savedPages();
+  assert.ok(pages.some((name) => name.startsWith('comment/R2')), pages.join(' '));
+  let pictures = 0;
+  for (const name of pages) {
+    await open(name);
+    for (const image of await imagesOf(browser.page)) {
+      assert.ok(image.shown, `${name}: ${image.written} is not shown`);
+      assert.ok(image.loadedFrom.startsWith(archiveUrl('')), `${name}: ${image.loadedFrom}`);
+      pictures++;
+    }
+  }
+  assert.ok(pictures > pages.length, `${pictures} pictures on ${pages.length} pages`);
+});
+
+test('the contents page, list page, comment page and index read at a desktop and a phone width', async () => {
+  const { page } = browser;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'plimo-views-'));
+  try {
+    const pictures = await takeReaderViews(page, backup.archive, postWithComments().commentPage, folder);
+    assert.equal(pictures.length, 8);
+    for (const picture of pictures) assert.ok(fs.statSync(picture).size > 1000, picture);
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  for (const width of kWidths) {
+    await openAtWidth(page, backup.archive, '목차.html', width);
+    const boxes = await textBoxes(page);
+    assert.ok(boxes.length > 8, `${boxes.length} runs of text at ${width} px`);
+    assert.deepEqual(overlappingTexts(boxes), [], `at ${width} px`);
+  }
+  for (const file of ['목차.html', 'index.html']) {
+    await openAtWidth(page, backup.archive, file, 390);
+    assert.ok((await overflowWidth(page)) <= 0, `${file} is wider than a phone`);
+  }
+  await page.setViewportSize({ width: 1000, height: 800 });
+});
+
+test('a post of the contents page opens at the post, and the search finds the words of its comments', async () => {
+  const { page } = browser;
+  const { post, place, commentPage } = postWithComments();
+  await open('목차.html');
+  const entry = page.locator(`li[data-post="1-${place}"]`);
+  const comment = koreanTexts(savedText(commentPage)).find((text) => text.split(' ').length > 1);
+  assert.ok(comment, commentPage);
+  await page.locator('#search').fill(comment);
+  assert.ok(await entry.isVisible(), `"${comment}" finds the post it was written to`);
+
+  await entry.locator('a').click();
+  await page.waitForURL(`${archiveUrl('P1.html')}#${post}`);
+  const top = await page.evaluate((name) => document.getElementsByName(name)[0].getBoundingClientRect().top, post);
+  assert.ok(Math.abs(top) < 5, `the post's anchor stands ${top} px from the top`);
+});
+
+test('controls that need the service do nothing harmful offline', async () => {
+  const { page } = browser;
+  await open('P1.html');
+  const category = page.locator('a[href^="javascript:parent.blogNev"]').first();
+  const key = (await category.getAttribute('href')).match(/'(\d+)'\);?$/)[1];
+  await category.click();
+  await page.waitForURL(`${archiveUrl('목차.html')}#category-${key}`);
+  assert.ok(await page.locator(`#category-${key}`).isVisible());
+
+  await open('P1.html');
+  const dialogs = [];
+  page.on('dialog', (dialog) => dialogs.push(dialog.message()) && dialog.dismiss());
+  await page.locator('a[href^="javascript:void("]').first().click();
+  await page.waitForTimeout(200);
+  assert.equal(page.url(), archiveUrl('P1.html'));
+  assert.deepEqual(dialogs, []);
+
+  await open(postWithComments().commentPage);
+  assert.ok((await page.locator('form').count()) > 0, 'the service writes its comment form');
+  for (const form of await page.locator('form').all()) assert.ok(await form.isHidden());
+});
+
 test('no request left file://, and no script of the pages failed', () => {
   assert.deepEqual(browser.outsideRequests, []);
   assert.deepEqual(browser.scriptErrors, []);
+  // The comment page from the test data stands outside any archive, without its stylesheet and icons.
+  const onArchivePages = browser.consoleErrors.filter(({ url }) => url.startsWith(archiveUrl('')));
+  assert.deepEqual(onArchivePages, []);
 });

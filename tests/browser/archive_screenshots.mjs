@@ -1,13 +1,14 @@
-// Pictures of an archive as a reader sees it: P1.html with a comment frame open, and index.html.
+// Pictures of an archive as a reader sees it: the contents page, a list page, a comment page and the
+// index, each at a desktop's and at a phone's width.
 // Usage: node archive_screenshots.mjs FOLDER (PLIMO_SIM and PLIMO_BACKUP name the built programs).
 import fs from 'node:fs';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
 
 import { launchOfflineChromium } from './offline_chromium.mjs';
+import { takeReaderViews } from './reader_views.mjs';
 import { backUpSimulatedBlog } from './simulated_backup.mjs';
 
-const folder = path.resolve(process.argv[2] ?? 'screenshots');
+const folder = path.resolve(process.argv[2] ?? 'screenshots/archive');
 fs.mkdirSync(folder, { recursive: true });
 
 const backup = await backUpSimulatedBlog(
@@ -16,23 +17,13 @@ const backup = await backUpSimulatedBlog(
 );
 const browser = await launchOfflineChromium();
 try {
-  const { page } = browser;
-  const open = (name) => page.goto(pathToFileURL(path.join(backup.archive, name)).href, { waitUntil: 'load' });
-
-  await open('P1.html');
-  await page.locator('#Com1').click();
-  const frame = page.locator('iframe[id^="CommentFrm"]').first();
-  await frame.waitFor({ state: 'visible' });
-  await (await frame.elementHandle()).contentFrame().then((content) => content.waitForLoadState('load'));
-  await page.locator('#Com1').scrollIntoViewIfNeeded();
-  await page.screenshot({ path: path.join(folder, 'archive-p1-comments.png') });
-
-  await open('index.html');
-  await page.screenshot({ path: path.join(folder, 'archive-index.png') });
-
+  const commentPage = fs
+    .readdirSync(path.join(backup.archive, 'comment'))
+    .filter((name) => name.startsWith('R1'))
+    .sort()[0];
+  const pictures = await takeReaderViews(browser.page, backup.archive, `comment/${commentPage}`, folder);
   if (browser.outsideRequests.length > 0) console.error('requests outside file://:', browser.outsideRequests);
-  console.log(`screenshot-archive: ${path.join(folder, 'archive-p1-comments.png')}`);
-  console.log(`screenshot-archive: ${path.join(folder, 'archive-index.png')}`);
+  for (const picture of pictures) console.log(`screenshot-archive: ${picture}`);
 } finally {
   await browser.close();
   backup.remove();

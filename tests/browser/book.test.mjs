@@ -100,14 +100,15 @@ test('the contents page finds the posts that hold a word and opens the one chose
     items.map((item) => item.getAttribute('data-post')),
   );
   assert.deepEqual(shown, [post]);
-  assert.equal(await page.locator('div.category:visible').count(), 1);
+  assert.equal(await page.locator('div.contents-group:visible').count(), 1);
 
   await page.locator('#search').fill('');
   assert.equal(await page.locator('li[data-post]:visible').count(), 6);
 
   await page.locator('#search').fill(word);
   await page.locator(`li[data-post="${post}"] a`).click();
-  await page.waitForURL(fileUrl(path.join(backup.archive, `P${post.split('-')[0]}.html`)));
+  const listPage = fileUrl(path.join(backup.archive, `P${post.split('-')[0]}.html`));
+  await page.waitForURL((url) => url.href.split('#')[0] === listPage);
 });
 
 test('no request left file://, and no script failed', () => {

@@ -50,11 +50,17 @@ export async function launchOfflineChromium() {
   const scriptErrors = [];
   const page = context.pages()[0] ?? (await context.newPage());
   page.on('pageerror', (error) => scriptErrors.push(`${page.url()}: ${error.message}`));
+  // What the console shows as an error beside them, such as a file that is not there.
+  const consoleErrors = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push({ url: page.url(), text: message.text() });
+  });
   return {
     context,
     page,
     outsideRequests,
     scriptErrors,
+    consoleErrors,
     close: async () => {
       await context.close();
       fs.rmSync(profile, { recursive: true, force: true });

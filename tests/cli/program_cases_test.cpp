@@ -6,8 +6,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,12 +16,13 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "connection_trap.hpp"
 #include "platform/codepage.hpp"
+#include "sim/request_url.hpp"
 #include "support/book_file.hpp"
 #include "support/run_command.hpp"
-#include "sim/request_url.hpp"
 #include "tested_program.hpp"
 
 namespace plimo::test {
@@ -296,10 +297,8 @@ TEST_P(EitherProgram, MissingFilesAreLoggedCountedAndEndTheRunWithStatusSix) {
   sim.ClearFaults();
   auto again = Run(Backup());
   EXPECT_EQ(again->Wait(kRunBound), 0) << Said(*again);
-  EXPECT_EQ(
-      std::count(std::istreambuf_iterator<char>(std::ifstream(Archive() / "에러정보.txt").rdbuf()), {}, '\n'),
-      1)
-      << "the log is kept, never emptied";
+  EXPECT_FALSE(std::filesystem::exists(Archive() / "에러정보.txt"))
+      << "the file arrived: the log names nothing that is still missing";
 }
 
 // A name from a hostile page reaches the service as the same bytes from either system: WinINet would
@@ -431,6 +430,36 @@ TEST_P(EitherProgram, CtrlCFinishesThePageAndStops) {
   EXPECT_NE(Said(*child).find("중지: 백업은 " + program().Path(Archive()) + "에 있습니다."),
             std::string::npos)
       << Said(*child);
+}
+
+// A list page the service never answers holds the run past its stop: the program waits out the grace
+// and says it could not finish the page, or a second Ctrl-C ends it at once.
+TEST_P(EitherProgram, AStopThatCannotFinishItsPageEndsAfterTheGraceOrASecondCtrlC) {
+  sim.AddBlog({"blogger", "secret", "", sim::BlogKind::Normal, {.listPages = 3, .postsPerPage = 2}});
+  sim.AddFault({.urlPart = "currentPage=2&", .kind = FaultKind::Hang, .times = -1});
+  Serve();
+  const struct {
+    const char* name;
+    bool secondCtrlC;
+    std::chrono::milliseconds least, most;
+  } cases[] = {{"grace", false, 4500ms, 20s}, {"second Ctrl-C", true, 0ms, 4s}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto child = Run(Backup());
+    ASSERT_TRUE(child->WaitForError("2페이지 백업중...(페이지 분석)", kRunBound)) << Said(*child);
+    child->Signal(SIGINT);
+    if (c.secondCtrlC) {
+      std::this_thread::sleep_for(300ms);
+      child->Signal(SIGINT);
+    }
+    const auto interrupted = std::chrono::steady_clock::now();
+    EXPECT_EQ(child->Wait(30s), 130) << Said(*child);
+    const auto took = std::chrono::steady_clock::now() - interrupted;
+    EXPECT_GE(took, c.least);
+    EXPECT_LT(took, c.most);
+    EXPECT_TRUE(std::filesystem::exists(Archive() / "P1.html"));
+    EXPECT_EQ(Said(*child).find("마치지 못하고") != std::string::npos, !c.secondCtrlC) << Said(*child);
+  }
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class EpubBook : public testing::TestWithParam<BookCase> {};
 TEST_P(EpubBook, PassesEpubcheckAndAnotherReaderFindsEveryPostCategoryAndPicture) {
   test::SimBackup backup(GetParam().shape);
   ASSERT_EQ(backup.Run(), StartResult::Started);
-  ASSERT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+  ASSERT_EQ(backup.End(), RunEnd::Completed);
   const fs::path book = backup.archive() / "블로그.epub";
   ASSERT_TRUE(fs::is_regular_file(book));
 

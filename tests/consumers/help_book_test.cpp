@@ -8,14 +8,14 @@
 
 #include "archiver/backup_run.hpp"
 #include "index/help_project.hpp"
-#include "job/index_steps.hpp"
 #include "index/style_sheet.hpp"
-#include "job/backup_job.hpp"
+#include "job/index_steps.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
-#include "support/run_command.hpp"
 #include "support/recording_view.hpp"
+#include "support/run_command.hpp"
 #include "support/sim_backup.hpp"
+#include "support/steps_run.hpp"
 #include "support/temp_folder.hpp"
 
 namespace plimo {
@@ -50,15 +50,14 @@ Text ReadBytes(const fs::path& path) {
 void MakeArchive(const Text& root, const Text& blogTitle) {
   ASSERT_TRUE(CreateFolder(root));
   ASSERT_TRUE(WriteStyleSheet(root));
-  BackupJob job;
-  job.m_strBackupDir = root;
+  CollectedPosts posts;
   for (const auto& category : kCategories) {
-    job.m_arrCategoryName.push_back(Cp949(category.name));
-    job.m_arrCategoryKey.push_back(category.key);
+    posts.categoryNames.push_back(Cp949(category.name));
+    posts.categoryKeys.push_back(category.key);
   }
   Text pages[4];
   for (const Post& post : kPosts) {
-    job.m_arrPosts.push_back(std::make_unique<PostEntry>(
+    posts.entries.push_back(std::make_unique<PostEntry>(
         PostEntry{"", Cp949(post.title), post.page, post.anchor, ReadNumber(post.categoryKey)}));
     pages[post.page] += Format("<a name=\"%d\"></a><span class=\"pcol1 itemSubjectBoldfont\">%s</span>\n",
                                post.anchor, Cp949(post.title));
@@ -70,17 +69,18 @@ void MakeArchive(const Text& root, const Text& blogTitle) {
         pages[page], page + 1);
     ASSERT_TRUE(WriteTextFile(root + FormatText("\\P%d.html", page), html, WriteMode::Create));
   }
-  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, blogTitle));
-  job.EmptyCollectedArrays();
+  ASSERT_TRUE(WriteHelpProject(root, posts, blogTitle));
 
+  test::StepsInputs inputs;
+  inputs.archiveFolder = root;
   test::RecordingView view;
-  BackupRun run{job, view, {}};
-  run.vars.nListPage = 4;
-  run.vars.nPostTotal = 6;
-  run.vars.nCommentCount = 3;
-  run.vars.strNewestDate = "2007-03-10 15:20";
-  run.vars.strOldestDate = "2006-12-31 23:50";
-  ASSERT_TRUE(FinishArchive(run));
+  BackupRun run = inputs.RunWith(view);
+  run.vars.listPage = 4;
+  run.vars.postTotal = 6;
+  run.vars.commentCount = 3;
+  run.vars.newestDate = "2007-03-10 15:20";
+  run.vars.oldestDate = "2006-12-31 23:50";
+  ASSERT_TRUE(CloseIndexPage(run));
 }
 
 // The compiler is given a scratch copy fitted to its two limits: it looks the contents file up by the
@@ -139,7 +139,7 @@ TEST(HelpBook, CompiledBookListsEveryCategoryAndPostAndHoldsTheirPages) {
 TEST(HelpBook, ASimulatedBlogsArchiveCompilesWithEveryPostInItsContents) {
   test::SimBackup backup({.listPages = 2, .postsPerPage = 3, .imagesPerPost = 1, .attachmentsPerPost = 0});
   ASSERT_EQ(backup.Run(), StartResult::Started);
-  ASSERT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+  ASSERT_EQ(backup.End(), RunEnd::Completed);
   const fs::path book = PrepareScratchCopy(backup.archive(), backup.folder.native() / "scratch");
   const test::CommandResult compiled = test::RunCommand("cd " + test::ShellQuoted(book.parent_path()) +
                                                         " && chmcmd " + test::ShellQuoted("블로그.hhp"));

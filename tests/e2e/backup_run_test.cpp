@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/codepage.hpp"
+#include "platform/files.hpp"
 #include "support/sim_backup.hpp"
 
 namespace plimo {
@@ -25,7 +26,7 @@ TEST(BackupRun, ArchivesEveryListPageWithItsCommentsAndMedia) {
   SimBackup backup({.listPages = 3});
   backup.view.yesAnswer = false;
   ASSERT_EQ(backup.Run(), StartResult::Started);
-  EXPECT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+  EXPECT_EQ(backup.End(), RunEnd::Completed);
 
   for (int n = 1; n <= 3; ++n) {
     const std::string page = backup.Read("P" + std::to_string(n) + ".html");
@@ -35,7 +36,7 @@ TEST(BackupRun, ArchivesEveryListPageWithItsCommentsAndMedia) {
     EXPECT_EQ(page.find("http://blogfiles"), std::string::npos) << "post images are local on page " << n;
     EXPECT_EQ(page.find("http://mfiles"), std::string::npos) << "attachments are local on page " << n;
   }
-  EXPECT_EQ(backup.Read("P4.html"), "<script>location.href='P1.html';</script>");
+  EXPECT_EQ(backup.Read("P4.html"), "<script>location.href='index.html';</script>");
   EXPECT_EQ(backup.Read("P5.html"), "");
 
   const auto pages = backup.sim.Pages("blogger");
@@ -59,7 +60,7 @@ TEST(BackupRun, ArchivesEveryListPageWithItsCommentsAndMedia) {
   const size_t statistics = index.find(Cp949("동안..."));
   ASSERT_NE(statistics, std::string::npos) << "the statistics are appended";
   EXPECT_EQ(index.find(Cp949("동안..."), statistics + 1), std::string::npos) << "once";
-  EXPECT_NE(index.find(Cp949("<a href='목차.html'>"), statistics), std::string::npos)
+  EXPECT_NE(index.find(Cp949("<a class='con_link' href='목차.html'>"), statistics), std::string::npos)
       << "after the statistics";
 
   const auto status = backup.view.CallsOf("SetStatusText");
@@ -69,8 +70,13 @@ TEST(BackupRun, ArchivesEveryListPageWithItsCommentsAndMedia) {
       Contains(backup.view.CallsOf("AskYesNo"), "백업이 완료되었습니다. 백업된 내용을 보시겠습니까?"));
   EXPECT_EQ(backup.view.CallsOf("SetCaptionText").back(), "100%");
   EXPECT_EQ(backup.view.CallsOf("EnableBackupButton"), (std::vector<std::string>{"0", "1"}));
-  EXPECT_EQ(backup.job.m_bRunning, 0);
-  EXPECT_TRUE(backup.job.m_arrPosts.empty() && backup.job.m_arrCategoryKey.empty());
+  EXPECT_FALSE(backup.run.UnderWay());
+  // The outcome carries what the run learned of the blog.
+  const RunOutcome& outcome = *backup.run.Outcome();
+  EXPECT_GT(outcome.blog.figures.postsFound, 0);
+  EXPECT_EQ(static_cast<int>(outcome.blog.posts.entries.size()), outcome.blog.figures.postsFound);
+  EXPECT_FALSE(outcome.blog.posts.categoryKeys.empty());
+  EXPECT_EQ(NativePath(outcome.archiveFolder), backup.archive());
 }
 
 TEST(BackupRun, RetriesAListPageThatArrivedEmptyOrBusy) {
@@ -78,10 +84,10 @@ TEST(BackupRun, RetriesAListPageThatArrivedEmptyOrBusy) {
     SimBackup backup({.listPages = 3});
     backup.sim.AddFault({.urlPart = "currentPage=2&", .kind = fault, .times = 1, .retryAfter = 0});
     ASSERT_EQ(backup.Run(), StartResult::Started);
-    EXPECT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+    EXPECT_EQ(backup.End(), RunEnd::Completed);
     EXPECT_EQ(Count(backup.view.CallsOf("SetStatusText"), "2페이지 백업중...(페이지 분석)"), 2);
     EXPECT_NE(backup.Read("P2.html").find("<a href=\"P3.html\">"), std::string::npos);
-    EXPECT_EQ(backup.Read("P4.html"), "<script>location.href='P1.html';</script>");
+    EXPECT_EQ(backup.Read("P4.html"), "<script>location.href='index.html';</script>");
   }
 }
 
@@ -89,7 +95,7 @@ TEST(BackupRun, GivesUpOnAListPageThatKeepsFailingAndKeepsWhatWasSaved) {
   SimBackup backup({.listPages = 3});
   backup.sim.AddFault({.urlPart = "currentPage=2&", .kind = sim::FaultKind::Empty, .times = -1});
   ASSERT_EQ(backup.Run(), StartResult::Started);
-  EXPECT_EQ(backup.job.m_runEnd, RunEnd::PagesUnavailable);
+  EXPECT_EQ(backup.End(), RunEnd::PagesUnavailable);
   EXPECT_EQ(Count(backup.view.CallsOf("SetStatusText"), "2페이지 백업중...(페이지 분석)"), 4);
   EXPECT_TRUE(Contains(backup.view.CallsOf("ShowMessage"),
                        "블로그 데이터를 읽어오지 못했습니다. 주소를 확인해주세요."));
@@ -98,7 +104,7 @@ TEST(BackupRun, GivesUpOnAListPageThatKeepsFailingAndKeepsWhatWasSaved) {
   EXPECT_TRUE(backup.Read("블로그.hhp").empty()) << "an unfinished archive gets no help project";
   EXPECT_TRUE(backup.Read("블로그.epub").empty()) << "nor a book";
   EXPECT_EQ(backup.view.CallsOf("EnableBackupButton").back(), "1");
-  EXPECT_EQ(backup.job.m_bRunning, 0);
+  EXPECT_FALSE(backup.run.UnderWay());
 }
 
 TEST(BackupRun, EndsEarlyWithItsMessageAndNoPages) {
@@ -123,7 +129,7 @@ TEST(BackupRun, EndsEarlyWithItsMessageAndNoPages) {
     if (!c.mainPageAnswered)
       backup.sim.AddFault({.urlPart = "PBlogMain.plm", .kind = sim::FaultKind::Status404, .times = -1});
     ASSERT_EQ(backup.Run(), StartResult::Started) << c.name;
-    EXPECT_EQ(backup.job.m_runEnd, c.end) << c.name;
+    EXPECT_EQ(backup.End(), c.end) << c.name;
     EXPECT_EQ(backup.view.CallsOf("ShowMessage"), std::vector<std::string>{c.message}) << c.name;
     EXPECT_TRUE(backup.view.CallsOf("AskYesNo").empty()) << c.name;
     EXPECT_EQ(backup.view.CallsOf("EnableBackupButton").back(), "1") << c.name;
@@ -134,10 +140,10 @@ TEST(BackupRun, EndsEarlyWithItsMessageAndNoPages) {
 TEST(BackupRun, StopRequestedDuringPageTwoFinishesThatPageAndWritesNothingOfTheEnd) {
   SimBackup backup({.listPages = 3});
   backup.view.onProgress = [&](const RunProgress& progress) {
-    if (progress.step == RunStep::CommentPages && progress.page == 2) backup.job.m_bStopRequested = 1;
+    if (progress.step == RunStep::CommentPages && progress.page == 2) backup.run.RequestStop();
   };
   ASSERT_EQ(backup.Run(), StartResult::Started);
-  EXPECT_EQ(backup.job.m_runEnd, RunEnd::Stopped);
+  EXPECT_EQ(backup.End(), RunEnd::Stopped);
   EXPECT_FALSE(backup.Read("P2.html").empty());
   EXPECT_TRUE(backup.Read("P3.html").empty());
   EXPECT_TRUE(backup.Read("블로그.hhc").empty());
@@ -146,8 +152,7 @@ TEST(BackupRun, StopRequestedDuringPageTwoFinishesThatPageAndWritesNothingOfTheE
   EXPECT_EQ(backup.Read("index.html").find(Cp949("동안...")), std::string::npos);
   EXPECT_EQ(backup.view.CallsOf("RequestClose").size(), 1u);
   EXPECT_EQ(backup.view.CallsOf("EnableBackupButton"), std::vector<std::string>{"0"});
-  EXPECT_EQ(backup.job.m_bRunning, 0);
-  EXPECT_TRUE(backup.job.m_arrPosts.empty());
+  EXPECT_FALSE(backup.run.UnderWay());
 }
 
 TEST(BackupRun, ABookThatCannotBeWrittenEndsTheRunAsAFailedWrite) {
@@ -155,7 +160,7 @@ TEST(BackupRun, ABookThatCannotBeWrittenEndsTheRunAsAFailedWrite) {
   // A folder where the book belongs: nothing can be written under its name.
   std::filesystem::create_directories(backup.archive() / "블로그.epub");
   ASSERT_EQ(backup.Run(), StartResult::Started);
-  EXPECT_EQ(backup.job.m_runEnd, RunEnd::WriteFailed);
+  EXPECT_EQ(backup.End(), RunEnd::WriteFailed);
   EXPECT_TRUE(
       Contains(backup.view.CallsOf("ShowMessage"),
                "일부 파일을 저장하지 못했습니다. 디스크 공간과 쓰기 권한을 확인한 뒤 다시 백업하세요."));
@@ -169,10 +174,40 @@ TEST(BackupRun, ASecondRunStartsAfreshInItsNewFolder) {
   test::TempFolder second;
   backup.view.folder = second.native().string();
   ASSERT_EQ(backup.Run(), StartResult::Started);
-  EXPECT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+  EXPECT_EQ(backup.End(), RunEnd::Completed);
   std::ifstream in(second.native() / "블로그백업" / "블로그.hhc", std::ios::binary);
   const std::string secondContents{std::istreambuf_iterator<char>(in), {}};
   EXPECT_EQ(secondContents, firstContents) << "the same posts, none carried over from the first run";
+}
+
+// A file that did not arrive is in the log; a later run into the same archive that fetches it leaves no
+// line of it, and one that misses another file names that file alone.
+TEST(BackupRun, ARerunNamesInTheErrorLogOnlyWhatIsStillMissing) {
+  SimBackup backup({.listPages = 2, .postsPerPage = 2});
+  const auto pages = backup.sim.Pages("blogger");
+  const std::string firstImage = pages.at(0).at(0).imageUrls.at(0);
+  // Media on disk are never fetched again, while every run fetches the relay lists afresh.
+  const sim::PostModel& last = pages.at(1).back();
+  const std::string lastRelays =
+      "PostRelayList.plm?blogId=blogger&fno=" + std::to_string(last.listNumber) + "&logNo=" + last.logNo;
+  const std::string errorLog = "에러정보.txt";
+
+  backup.sim.AddFault({.urlPart = firstImage, .kind = sim::FaultKind::Status404, .times = 1});
+  ASSERT_EQ(backup.Run(), StartResult::Started);
+  ASSERT_EQ(backup.End(), RunEnd::FilesMissing);
+  ASSERT_NE(backup.Read(errorLog).find(firstImage), std::string::npos);
+
+  backup.sim.AddFault({.urlPart = lastRelays, .kind = sim::FaultKind::Status404, .times = 1});
+  ASSERT_EQ(backup.Run(), StartResult::Started);
+  EXPECT_EQ(backup.End(), RunEnd::FilesMissing);
+  const std::string log = backup.Read(errorLog);
+  EXPECT_EQ(log.find(firstImage), std::string::npos) << log;
+  EXPECT_NE(log.find(lastRelays), std::string::npos) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+
+  ASSERT_EQ(backup.Run(), StartResult::Started);
+  EXPECT_EQ(backup.End(), RunEnd::Completed);
+  EXPECT_FALSE(std::filesystem::exists(backup.archive() / errorLog));
 }
 
 }  // namespace

@@ -99,9 +99,9 @@ class FaultSweep : public ::testing::Test {
   // One backup into the folder that every case shares.
   static void RunInto(test::SimBackup& backup, const fs::path& folder) {
     backup.view.folder = folder.string();
-    backup.job.m_settings.answerBound = std::chrono::milliseconds(500);
-    backup.job.m_settings.stallBound = std::chrono::milliseconds(1000);
-    backup.job.m_settings.connectBound = std::chrono::milliseconds(1000);
+    backup.request.bounds.answerBound = std::chrono::milliseconds(500);
+    backup.request.bounds.stallBound = std::chrono::milliseconds(1000);
+    backup.request.bounds.connectBound = std::chrono::milliseconds(1000);
     fs::remove_all(folder / "블로그백업");
     ASSERT_EQ(backup.Run(), StartResult::Started);
   }
@@ -115,7 +115,7 @@ TEST_F(FaultSweep, EachFaultIsSurvivedWithItsResultAndNothingHalfWritten) {
   {
     test::SimBackup backup(kShape);
     RunInto(backup, shared.native());
-    ASSERT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+    ASSERT_EQ(backup.End(), RunEnd::Completed);
     clean = FilesBelow(shared.native() / "블로그백업");
     first = backup.sim.Pages("blogger").front().front();
   }
@@ -137,7 +137,7 @@ TEST_F(FaultSweep, EachFaultIsSurvivedWithItsResultAndNothingHalfWritten) {
             : first.imageUrls.front();
     backup.sim.AddFault({.urlPart = urlPart, .kind = c.fault, .times = 1, .retryAfter = 0, .pauseMs = 20});
     RunInto(backup, shared.native());
-    EXPECT_EQ(backup.job.m_runEnd, c.outcome == Outcome::Same ? RunEnd::Completed : RunEnd::FilesMissing);
+    EXPECT_EQ(backup.End(), c.outcome == Outcome::Same ? RunEnd::Completed : RunEnd::FilesMissing);
 
     const auto files = FilesBelow(shared.native() / "블로그백업");
     const std::string hit = c.target == Target::CommentList ? commentPage : mediaFile;
@@ -146,11 +146,12 @@ TEST_F(FaultSweep, EachFaultIsSurvivedWithItsResultAndNothingHalfWritten) {
       EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
       if (name == errorLog) continue;
       ASSERT_TRUE(clean.count(name)) << "stray: " << name;
-      // The search index of 목차.html holds the address of a picture that is missing in place of the picture.
-      const bool searchIndexOfAMissingPicture = c.target == Target::MediaFile && name == "contents_index.js";
+      // The search index of 목차.html holds the address of a picture that is missing in place of the picture,
+      // and the words of the comments that a lost list no longer holds.
+      const bool searchIndexOfWhatIsMissing = name == "contents_index.js";
       const bool mayDiffer =
-          c.outcome != Outcome::Same && (name == hit || searchIndexOfAMissingPicture ||
-                                         (c.outcome == Outcome::Lost && name == "index.html"));
+          c.outcome != Outcome::Same &&
+          (name == hit || searchIndexOfWhatIsMissing || (c.outcome == Outcome::Lost && name == "index.html"));
       EXPECT_TRUE(mayDiffer || test::SameFileOfTheArchive(name, bytes, clean.at(name)))
           << "changed: " << name;
     }

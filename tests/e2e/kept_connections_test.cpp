@@ -239,7 +239,7 @@ TEST(KeptConnectionsRun, AskForAndSaveTheSameAsOneConnectionPerRequest) {
     test::SimBackup backup({.listPages = 4, .postsPerPage = 3, .seed = 9}, sim::BlogKind::Normal,
                            kept ? KeptAlive(kRequestsPerConnection, 1) : sim::NetworkSwitches{});
     ASSERT_EQ(backup.Run(), StartResult::Started);
-    EXPECT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+    EXPECT_EQ(backup.End(), RunEnd::Completed);
     std::map<int, int> requestsOf;
     for (const sim::LoggedRequest& request : backup.sim.Requests()) {
       urls[kept].push_back(request.url);

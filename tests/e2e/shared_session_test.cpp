@@ -1,4 +1,4 @@
-// The worker, the front end and the update check use one session at once, as the programs do;
+// The run, the front end and the update check use one session at once, as the programs do;
 // under ThreadSanitizer this is where a race between them would show.
 #include <gtest/gtest.h>
 
@@ -15,22 +15,20 @@ TEST(SharedSession, UpdateChecksAndTheFrontEndRunBesideTheWorker) {
   backup.sim.SetLatestBuild(kBuildNumber + 1, "http://blog.plimo.kr/quelm/new");
   backup.view.yesAnswer = false;
 
-  std::thread worker;
-  ASSERT_EQ(OnStartBackup(backup.job, backup.view, worker), StartResult::Started);
+  ASSERT_EQ(OnStartBackup(backup.request, backup.session, backup.view, backup.run), StartResult::Started);
   std::vector<std::optional<Text>> answers;
   std::thread updateCheck([&] {
-    for (int check = 0; check < 5; ++check) answers.push_back(CheckForUpdate(backup.job.m_inet));
+    for (int check = 0; check < 5; ++check) answers.push_back(CheckForUpdate(backup.session));
   });
-  // What a front end does meanwhile: watch the flags and read what the view was shown.
+  // What a front end does meanwhile: ask whether the run is going and read what the view was shown.
   size_t callsSeen = 0;
-  while (backup.job.m_runEnd == RunEnd::None || backup.job.m_bRunning) {
+  while (backup.run.UnderWay()) {
     callsSeen = backup.view.Calls().size();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  worker.join();
   updateCheck.join();
 
-  EXPECT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+  EXPECT_EQ(backup.End(), RunEnd::Completed);
   EXPECT_GT(callsSeen, 0u);
   for (const auto& answer : answers) EXPECT_EQ(answer, Text("http://blog.plimo.kr/quelm/new"));
 }

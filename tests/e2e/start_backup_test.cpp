@@ -27,8 +27,8 @@ TEST(StartBackup, ChecksTheInputInOrderBeforeAnythingIsSent) {
   };
   for (const auto& c : cases) {
     SimBackup backup;
-    backup.job.m_strBlogId = c.id;
-    backup.job.m_strPassword = c.password;
+    backup.request.blogId = c.id;
+    backup.request.password = c.password;
     EXPECT_EQ(backup.Run(), StartResult::InputMissing);
     EXPECT_EQ(backup.view.CallsOf("ShowMessage"), std::vector<std::string>{c.message});
     EXPECT_TRUE(backup.sim.Requests().empty());
@@ -37,13 +37,13 @@ TEST(StartBackup, ChecksTheInputInOrderBeforeAnythingIsSent) {
 
 TEST(StartBackup, AsksTheNameOfAnOverseasUserAndSendsItEvenEmpty) {
   SimBackup cancelled;
-  cancelled.job.m_nOverseas = 1;
+  cancelled.request.overseas = true;
   EXPECT_EQ(cancelled.Run(), StartResult::Cancelled);
   EXPECT_TRUE(cancelled.sim.Requests().empty());
   EXPECT_TRUE(cancelled.view.CallsOf("ShowMessage").empty());
 
   SimBackup empty({.listPages = 1});
-  empty.job.m_nOverseas = 1;
+  empty.request.overseas = true;
   empty.view.name = Text();
   EXPECT_EQ(empty.Run(), StartResult::Started);
   const auto logins = LoginRequests(empty.sim);
@@ -55,16 +55,16 @@ TEST(StartBackup, SendsEveryValueEscapedSoAnyPasswordLogsIn) {
   SimBackup backup({.listPages = 1});
   const std::string password = "a&b#c%d+e f=한";
   backup.sim.AddBlog({"blogger", password, "", sim::BlogKind::Normal, {.listPages = 1}});
-  backup.job.m_strPassword = Cp949("a&b#c%d+e f=한");
+  backup.request.password = Cp949("a&b#c%d+e f=한");
   EXPECT_EQ(backup.Run(), StartResult::Started);
   EXPECT_EQ(LoginRequests(backup.sim)[0],
             "http://id.plimo.kr/pidlogin.login?id=blogger&pw=a%26b%23c%25d%2Be%20f%3D%C7%D1");
-  EXPECT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+  EXPECT_EQ(backup.End(), RunEnd::Completed);
 }
 
 TEST(StartBackup, RefusesAWrongPasswordAndCreatesNothing) {
   SimBackup backup;
-  backup.job.m_strPassword = "wrong";
+  backup.request.password = "wrong";
   EXPECT_EQ(backup.Run(), StartResult::LoginFailed);
   EXPECT_EQ(backup.view.CallsOf("ShowMessage"),
             std::vector<std::string>{"로그인에 실패하였습니다. 아이디와 비밀번호를 다시 확인하세요."});
@@ -84,7 +84,7 @@ TEST(StartBackup, TellsWhenTheFolderCannotBeUsedAndStartsNothing) {
   EXPECT_EQ(uncreatable.Run(), StartResult::FolderNotCreated);
   ASSERT_EQ(uncreatable.view.CallsOf("ShowMessage").size(), 1u);
   EXPECT_NE(uncreatable.view.CallsOf("ShowMessage")[0].find("/dev/null/inside"), std::string::npos);
-  EXPECT_EQ(uncreatable.job.m_bRunning, 0);
+  EXPECT_EQ(uncreatable.End(), std::nullopt);
 }
 
 TEST(StartBackup, ReusesAFolderThatAlreadyHoldsAnArchive) {
@@ -93,7 +93,7 @@ TEST(StartBackup, ReusesAFolderThatAlreadyHoldsAnArchive) {
   const std::string firstPage = backup.Read("P1.html");
   backup.sim.ClearRequests();
   ASSERT_EQ(backup.Run(), StartResult::Started);
-  EXPECT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+  EXPECT_EQ(backup.End(), RunEnd::Completed);
   EXPECT_EQ(backup.Read("P1.html"), firstPage);
   for (const auto& request : backup.sim.Requests())
     EXPECT_EQ(request.url.find("blogfiles"), std::string::npos) << "media already there is not fetched again";

@@ -143,9 +143,9 @@ class BackupDlgTest : public QObject {
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
     QVERIFY(!dialog->isVisible());
-    // Like every ending of the dialog, it copies the controls into the job.
-    QCOMPARE(dialog->Job().m_strBlogId, Cp949("내블로그"));
-    QCOMPARE(dialog->Job().m_nOverseas, 1);
+    // Like every ending of the dialog, it copies the controls into the request.
+    QCOMPARE(dialog->Request().blogId, Cp949("내블로그"));
+    QVERIFY(dialog->Request().overseas);
     QVERIFY(!quiet.processEnded);
   }
 
@@ -155,12 +155,13 @@ class BackupDlgTest : public QObject {
     QuietWindow quiet;
     const auto dialog = ShownWindow(quiet);
     QSignalSpy finished(dialog.get(), &QDialog::finished);
-    dialog->Job().m_bRunning = 1;
+    // What the Backup command tells the window when it has started a run.
+    dialog->View().EnableBackupButton(false);
     BoxAnswerer stop(QMessageBox::Yes);
     Close(*dialog, way);
     QVERIFY(stop.answered());
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(dialog->Job().m_bStopRequested.load(), 1);
+    QVERIFY(dialog->Run().StopRequested());
     auto* endTimer = Control<QTimer>(*dialog, "endProcessTimer");
     QVERIFY(endTimer->isActive());
     QCOMPARE(endTimer->interval(), 5000);
@@ -169,11 +170,11 @@ class BackupDlgTest : public QObject {
 
   void ARunThatDoesNotStopInTimeEndsTheProcess() {
     QuietWindow quiet;
-    BackupDlgOptions options = quiet.Options();
+    BackupWindowOptions options = quiet.Options();
     options.stopBound = std::chrono::milliseconds(50);
     CBackupDlg dialog(options);
     dialog.show();
-    dialog.Job().m_bRunning = 1;
+    dialog.View().EnableBackupButton(false);
     BoxAnswerer stop(QMessageBox::Yes);
     dialog.close();
     QVERIFY(!quiet.processEnded);
@@ -184,13 +185,10 @@ class BackupDlgTest : public QObject {
     QuietWindow quiet;
     const auto dialog = ShownWindow(quiet);
     QSignalSpy finished(dialog.get(), &QDialog::finished);
-    dialog->Job().m_bRunning = 1;
+    dialog->View().EnableBackupButton(false);
     BoxAnswerer stop(QMessageBox::Yes);
     dialog->close();
-    FromWorker([&] {
-      dialog->Job().m_bRunning = 0;
-      dialog->RequestClose();
-    });
+    FromWorker([&] { dialog->View().RequestClose(); });
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 1000);
     QVERIFY(!quiet.processEnded);
   }
@@ -267,12 +265,12 @@ class BackupDlgTest : public QObject {
     QCOMPARE(totalLabel->text(), QStringLiteral("0%"));
 
     FromWorker([&] {
-      dialog->EnableBackupButton(false);
-      dialog->ShowFileProgress(true);
-      dialog->SetFilePercent(37);
-      dialog->SetOverallPercent(150);
-      dialog->SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), 12));
-      dialog->SetCaptionText(Cp949("42% 완료"));
+      dialog->View().EnableBackupButton(false);
+      dialog->View().ShowFileProgress(true);
+      dialog->View().SetFilePercent(37);
+      dialog->View().SetOverallPercent(150);
+      dialog->View().SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), 12));
+      dialog->View().SetCaptionText(Cp949("42% 완료"));
     });
     QTRY_COMPARE(fileLabel->text(), QStringLiteral("37%"));
     QVERIFY(fileBar->isVisible() && fileLabel->isVisible());
@@ -287,8 +285,8 @@ class BackupDlgTest : public QObject {
     QCOMPARE(backup->toolTip(), QString::fromUtf8(window_text::kStopTooltip));
 
     FromWorker([&] {
-      dialog->ShowFileProgress(false);
-      dialog->SetOverallPercent(7);
+      dialog->View().ShowFileProgress(false);
+      dialog->View().SetOverallPercent(7);
     });
     QTRY_COMPARE(totalLabel->text(), QStringLiteral("7%"));
     QCOMPARE(totalBar->value(), 7);
@@ -299,13 +297,13 @@ class BackupDlgTest : public QObject {
     QuietWindow quiet;
     const auto dialog = ShownWindow(quiet);
     FromWorker([&] {
-      dialog->EnableBackupButton(false);
-      dialog->SetCaptionText(Cp949("50% 완료"));
-      dialog->SetOverallPercent(100);
-      dialog->SetCaptionText(Cp949("100%"));
+      dialog->View().EnableBackupButton(false);
+      dialog->View().SetCaptionText(Cp949("50% 완료"));
+      dialog->View().SetOverallPercent(100);
+      dialog->View().SetCaptionText(Cp949("100%"));
     });
     QTRY_COMPARE(dialog->windowTitle(), QStringLiteral("100%"));
-    FromWorker([&] { dialog->EnableBackupButton(true); });
+    FromWorker([&] { dialog->View().EnableBackupButton(true); });
     QTRY_COMPARE(dialog->windowTitle(), QString::fromUtf8(window_text::kProgramTitle));
     QCOMPARE(Control<CHoverButton>(*dialog, "backupButton")->toolTip(),
              QString::fromUtf8(window_text::kBackupTooltip));
@@ -316,7 +314,7 @@ class BackupDlgTest : public QObject {
     QuietWindow quiet;
     const auto dialog = ShownWindow(quiet);
     const std::string path = "/home/사용자/아주 긴 이름의 폴더/또 하나의 긴 폴더 이름/내 블로그 백업 !/블로그백업";
-    FromWorker([&] { dialog->SetStatusText(*Utf8ToCp949("백업완료 (" + path + ")")); });
+    FromWorker([&] { dialog->View().SetStatusText(*Utf8ToCp949("백업완료 (" + path + ")")); });
     auto* status = Control<QLineEdit>(*dialog, "statusLine");
     QTRY_VERIFY(status->text().startsWith(QString::fromUtf8("백업완료 (")));
     const QString shown = status->text();
@@ -355,9 +353,9 @@ class BackupDlgTest : public QObject {
     std::thread worker([&] {
       const Text text = Cp949("등록되지 않은 블로그입니다.");
       bool reply = true;
-      if (kind == "message") dialog->ShowMessage(text);
-      if (kind == "question") reply = dialog->AskYesNo(text);
-      if (kind == "retry") reply = dialog->AskRetry(text);
+      if (kind == "message") dialog->View().ShowMessage(text);
+      if (kind == "question") reply = dialog->View().AskYesNo(text);
+      if (kind == "retry") reply = dialog->View().AskRetry(text);
       answered = reply ? 1 : 0;
     });
     QTRY_VERIFY(answered.load() != -1);
@@ -401,7 +399,7 @@ class BackupDlgTest : public QObject {
     QCOMPARE(answerer.seen().icon, QMessageBox::Warning);
     QCOMPARE(answerer.seen().caption, QString::fromUtf8("Plimo 블로그 백업 프로그램"));
     QVERIFY(Control<CHoverButton>(*dialog, "backupButton")->isEnabled());
-    QCOMPARE(dialog->Job().m_bRunning.load(), 0);
+    QVERIFY(!dialog->Run().UnderWay());
   }
 
   void ANewerBuildIsOfferedAtStart_data() {

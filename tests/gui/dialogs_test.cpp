@@ -61,7 +61,7 @@ class DialogsTest : public QObject {
         ButtonLabelled(dialog, "확인")->click();
     });
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-    QCOMPARE(dialog.m_strName, Cp949(typed.constData()));
+    QCOMPARE(dialog.Name(), Cp949(typed.constData()));
   }
 
   void NameDialogCancels_data() {
@@ -80,7 +80,7 @@ class DialogsTest : public QObject {
       if (way == 2) QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
-    QVERIFY(dialog.m_strName.empty());
+    QVERIFY(dialog.Name().empty());
   }
 
   void AboutBoxCloses_data() {

@@ -39,8 +39,8 @@ bool FolderAnswerer::Answer(QWidget& modal) {
   return true;
 }
 
-BackupDlgOptions QuietWindow::Options() {
-  BackupDlgOptions options;
+BackupWindowOptions QuietWindow::Options() {
+  BackupWindowOptions options;
   options.checkForUpdate = [this](const InternetSession&) { return updateLink; };
   options.openInBrowser = [this](const std::string& target) {
     std::lock_guard lock(mutex_);

@@ -83,7 +83,7 @@ class QuietWindow {
   bool processEnded = false;
 
   // Options for a window that must not outlive this object.
-  BackupDlgOptions Options();
+  BackupWindowOptions Options();
   // What the window asked the browser to open, from any of its threads.
   std::vector<std::string> Opened() const;
 

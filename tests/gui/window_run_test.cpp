@@ -41,9 +41,9 @@ struct Service {
   sim::Simulator sim;
 };
 
-std::unique_ptr<CBackupDlg> WindowReadyToRun(BackupDlgOptions options) {
+std::unique_ptr<CBackupDlg> WindowReadyToRun(BackupWindowOptions options) {
   auto dialog = std::make_unique<CBackupDlg>(std::move(options));
-  RunSettings& settings = dialog->Job().m_settings;
+  RunSettings& settings = dialog->Request().bounds;
   settings.answerBound = std::chrono::milliseconds(2000);
   settings.pauseAfterDownload = std::chrono::milliseconds(0);
   settings.pauseAfterTimeout = std::chrono::milliseconds(10);
@@ -148,10 +148,11 @@ class WindowRunTest : public QObject {
     if (answer == QMessageBox::Yes) {
       QVERIFY(!dialog->isVisible());
       QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
-      QCOMPARE(dialog->Job().m_runEnd.load(), RunEnd::Stopped);
+      QVERIFY(dialog->Run().Outcome() != nullptr);
+      QCOMPARE(dialog->Run().Outcome()->end, RunEnd::Stopped);
     } else {
       QVERIFY(dialog->isVisible());
-      QCOMPARE(dialog->Job().m_bStopRequested.load(), 0);
+      QVERIFY(!dialog->Run().StopRequested());
       QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QString::fromUtf8("3페이지")), 30000);
       QCOMPARE(finished.count(), 0);
       BoxAnswerer stop(QMessageBox::Yes);
@@ -167,7 +168,7 @@ class WindowRunTest : public QObject {
     service.sim.AddFault({.urlPart = "currentPage=2&", .kind = sim::FaultKind::Hang, .times = -1});
     TempFolder folder;
     QuietWindow quiet;
-    BackupDlgOptions options = quiet.Options();
+    BackupWindowOptions options = quiet.Options();
     options.stopBound = std::chrono::milliseconds(300);
     const auto dialog = WindowReadyToRun(options);
     // The held answer is let go before the window waits for its run, also when a check fails.

@@ -102,6 +102,23 @@ TEST(IncludeLayers, WindowsHeadersStayOnTheWindowsSide) {
   EXPECT_FALSE(IncludesAWindowsHeader(portable));
 }
 
+// What reads an archive back (the closing files, the exports) works from the folder alone and
+// stands on the blog's floor: the network is for the run that makes an archive.
+TEST(IncludeLayers, ReadersOfAnArchiveIncludeNothingOfTheNetwork) {
+  static const std::regex kNetworkInclude(R"(^\s*#\s*include\s*"net/)");
+  const std::filesystem::path root = PLIMO_SOURCE_FOLDER;
+  for (const char* folder : {"index", "export", "blog"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
+      std::ifstream source(entry.path());
+      std::string text;
+      for (int line = 1; std::getline(source, text); ++line)
+        if (std::regex_search(text, kNetworkInclude))
+          ADD_FAILURE() << entry.path().lexically_relative(root).generic_string() << ":" << line << ": "
+                        << text;
+    }
+  }
+}
+
 TEST(IncludeLayers, TellsDownwardFromUpwardAndSideways) {
   struct Case {
     const char* folder;
@@ -112,7 +129,7 @@ TEST(IncludeLayers, TellsDownwardFromUpwardAndSideways) {
       {"net", "#include \"platform/files.hpp\"", true},
       {"net", "#include \"net/fetch_page.hpp\"", true},
       {"job", "#include \"archiver/media.hpp\"", true},
-      {"net", "#include \"job/backup_job.hpp\"", false},
+      {"net", "#include \"job/run_backup.hpp\"", false},
       {"platform", "#include \"text/text.hpp\"", true},
       {"text", "#include \"platform/codepage.hpp\"", false},
       {"index", "#include \"archiver/backup_run.hpp\"", false},

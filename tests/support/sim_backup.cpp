@@ -16,24 +16,29 @@ SimBackup::SimBackup(sim::BlogShape shape, sim::BlogKind kind, const sim::Networ
   ::setenv("http_proxy", proxy.c_str(), 1);
   ::unsetenv("no_proxy");
   ::unsetenv("NO_PROXY");
-  job.m_strBlogId = "blogger";
-  job.m_strPassword = "secret";
-  job.m_settings.answerBound = std::chrono::milliseconds(2000);
-  job.m_settings.pauseAfterDownload = std::chrono::milliseconds(0);
-  job.m_settings.pauseAfterTimeout = std::chrono::milliseconds(10);
-  job.m_settings.firstRetryPause = std::chrono::milliseconds(10);
-  job.m_settings.longestRetryPause = std::chrono::milliseconds(40);
-  job.m_settings.listPageTries = 4;
+  request.blogId = "blogger";
+  request.password = "secret";
+  request.bounds.answerBound = std::chrono::milliseconds(2000);
+  request.bounds.pauseAfterDownload = std::chrono::milliseconds(0);
+  request.bounds.pauseAfterTimeout = std::chrono::milliseconds(10);
+  request.bounds.firstRetryPause = std::chrono::milliseconds(10);
+  request.bounds.longestRetryPause = std::chrono::milliseconds(40);
+  request.bounds.listPageTries = 4;
   view.folder = folder.native().string();
 }
 
 SimBackup::~SimBackup() { sim.Stop(); }
 
 StartResult SimBackup::Run() {
-  std::thread worker;
-  const StartResult result = OnStartBackup(job, view, worker);
-  if (worker.joinable()) worker.join();
+  const StartResult result = OnStartBackup(request, session, view, run);
+  // A stop asked by a test still lets the run finish its page.
+  if (result == StartResult::Started) static_cast<void>(run.AwaitEnd(std::chrono::minutes(5)));
   return result;
+}
+
+std::optional<RunEnd> SimBackup::End() const {
+  if (const RunOutcome* outcome = run.Outcome()) return outcome->end;
+  return std::nullopt;
 }
 
 std::string SimBackup::Read(const std::string& relativeUtf8) const {

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
-#include <thread>
 
-#include "job/backup_job.hpp"
+#include "job/backup_request.hpp"
+#include "job/run_outcome.hpp"
+#include "job/running_backup.hpp"
 #include "job/start_backup.hpp"
+#include "net/internet_session.hpp"
 #include "sim/simulator.hpp"
 #include "support/recording_view.hpp"
 #include "support/temp_folder.hpp"
@@ -22,8 +25,10 @@ class SimBackup {
                      const sim::NetworkSwitches& network = {});
   ~SimBackup();
 
-  // Runs the Backup command and waits for the worker to end.
+  // Runs the Backup command and waits for the run to end.
   StartResult Run();
+  // How the run ended; nothing when none was started.
+  std::optional<RunEnd> End() const;
 
   // The archive folder on disk, and one of its files read whole ("" when missing).
   std::filesystem::path archive() const { return folder.native() / "블로그백업"; }
@@ -33,8 +38,11 @@ class SimBackup {
 
   sim::Simulator sim;
   TempFolder folder;
-  BackupJob job;
+  BackupRequest request;
+  InternetSession session;
   RecordingView view;
+  // Last, so that a run still going stops and ends before what it uses goes.
+  RunningBackup run;
 };
 
 }  // namespace plimo::test

@@ -1,27 +1,25 @@
 // The main window on Windows: the skinned dialog (template 102) where the user types the blog ID
-// and password and starts a backup, and through which a run shows its progress.
+// and password and starts a backup, and through which a run shows its progress. What it does is
+// BackupWindow's; this class draws it and carries the window's messages there.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
-#include <atomic>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "app/backup_window.hpp"
+#include "app/toolkit_window.hpp"
 #include "app/windows/hover_button.hpp"
 #include "app/windows/window_skin.hpp"
 #include "app/windows/window_thread_bridge.hpp"
-#include "job/backup_job.hpp"
-#include "job/job_view.hpp"
 
 namespace plimo {
 
-class CBackupDlg : public JobView {
+class CBackupDlg : private ToolkitWindow {
  public:
-  CBackupDlg() = default;
-  // Stops a run that may still be going and waits for it.
+  explicit CBackupDlg(BackupWindowOptions options = {});
   ~CBackupDlg() override;
   CBackupDlg(const CBackupDlg&) = delete;
   CBackupDlg& operator=(const CBackupDlg&) = delete;
@@ -29,93 +27,59 @@ class CBackupDlg : public JobView {
   // Shows the window and runs its messages until it ends.
   void DoModal();
   // The start-up check may still be waiting for its host when the window closes.
-  bool UpdateCheckRunning() const;
-
-  // The reporting operations; any thread.
-  void SetStatusText(const Text& text) override;
-  void SetOverallPercent(int percent) override;
-  void SetFilePercent(int percent) override;
-  void ShowFileProgress(bool visible) override;
-  void SetCaptionText(const Text& text) override;
-  void EnableBackupButton(bool enable) override;
-
-  // Modal boxes on the window's thread; a caller on another thread waits for the answer.
-  void ShowMessage(const Text& text) override;
-  bool AskYesNo(const Text& question) override;
-  // The box says what went wrong; the user retries by closing it.
-  bool AskRetry(const Text& message) override;
-
-  void RequestClose() override;
-
-  // Asked by the Backup command on the window's thread.
-  std::optional<Text> AskName() override;
-  std::optional<std::string> AskFolder() override;
+  bool UpdateCheckRunning() const { return window_.UpdateCheckRunning(); }
 
  private:
-  static constexpr UINT_PTR kFocusTimer = 100;
-  static constexpr UINT_PTR kCloseAfterStopTimer = 101;
-  static constexpr UINT_PTR kEndProcessTimer = 108;
-  static constexpr UINT kCloseAfterStopDelayMs = 100;
-
-  enum class Activation { Active, Inactive };
-  struct HoverButtonStrips {
-    CHoverButton* button;
-    int control;
-    int activeStrip;
-    int inactiveStrip;
-  };
-
   static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   // True for a message that the dialog swallows before anyone sees it.
   bool PreTranslateMessage(const MSG& message) const;
 
   void OnInitDialog();
-  void SetUpHoverButtons();
+  void AttachHoverButtons();
   void SetUpSkin();
-  void LoadButtonStrips(Activation activation);
-  void StartUpdateCheck();
   void OnPaint();
-  void OnTimer(UINT_PTR timer);
+  void OnTimer(UINT_PTR timerId);
   void OnCommand(int control, int notification);
   bool OnDrawItem(const DRAWITEMSTRUCT& item);
   void OnLeftButtonDown(LPARAM position);
 
-  // A run is under way from the Backup command's start until its button comes back or it stops.
-  bool RunUnderWay() const;
-  // True when the user agrees to stop the run.
-  bool AskToStop();
-  void StopRun();
-  void CloseOrStop();
-  void ShowStatus(const std::wstring& text);
-  // Copies the controls into the job's input.
-  void UpdateData();
-  void OnStartBackup();
-  void ShowPercent(int bar, int label, int percent);
+  void ShowPercent(int bar, int label, int position, const std::wstring& text);
   // A control drawn over the skin: redrawn at once, with the skin behind it painted again.
   void RepaintTransparent(int control);
-  HWND Item(int control) const { return GetDlgItem(m_hWnd, control); }
+  HWND Item(int control) const { return GetDlgItem(hwnd_, control); }
+  CHoverButton& Button(WindowButton button) { return hoverButtons_[static_cast<size_t>(button)]; }
 
-  HWND m_hWnd = nullptr;
-  bool m_bEnded = false;
-  HICON m_hIcon = nullptr;
-  HICON m_hSmallIcon = nullptr;
-  WindowSkin m_skin;
-  BackupJob m_job;
-  WindowThreadBridge m_bridge;
+  // ToolkitWindow
+  Text FieldText(WindowField field) const override;
+  bool OverseasChecked() const override;
+  void FocusBlogId() override;
+  void ShowStatus(const std::string& text) override;
+  void ShowProgress(WindowProgress bar, int position, const std::string& label) override;
+  void ShowFileProgress(bool visible) override;
+  void SetTitle(const std::string& title) override;
+  void SetButtonStrip(WindowButton button, int stripId) override;
+  void SetButtonToolTip(WindowButton button, const std::string& text) override;
+  void StartTimer(WindowTimer timer, std::chrono::milliseconds delay) override;
+  void ShowWarning(const std::string& text) override;
+  bool AskQuestion(const std::string& question) override;
+  std::optional<Text> AskName() override;
+  std::optional<std::string> AskFolder() override;
+  void Hide() override;
+  void End() override;
 
-  CHoverButton m_btnStartBackup;
-  CHoverButton m_btnDevBlog;
-  CHoverButton m_btnMinimize;
-  CHoverButton m_btnClose;
-  std::array<HoverButtonStrips, 4> m_hoverButtons{};
+  HWND hwnd_ = nullptr;
+  bool ended_ = false;
+  HICON icon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  WindowSkin skin_;
 
-  // Kept on the window's thread, where the run is started and its end arrives.
-  bool m_bRunUnderWay = false;
+  // In the order of WindowButton.
+  std::array<CHoverButton, 4> hoverButtons_;
 
-  std::thread m_worker;
-  std::thread m_updateCheck;
-  std::atomic<bool> m_updateCheckDone{false};
+  // Declared before the window, which closes it when it goes.
+  WindowThreadBridge bridge_;
+  BackupWindow window_;
 };
 
 }  // namespace plimo

@@ -1,4 +1,5 @@
-// The window's side of JobView: what a run reports, carried out on the window's thread.
+// The window's side of ToolkitWindow: what the shared logic asks of the dialog's controls, boxes and
+// dialogs.
 // The common controls' and the shell's headers stand on the types that windows.h declares.
 // clang-format off
 #include <windows.h>
@@ -6,15 +7,12 @@
 #include <shlobj.h>
 // clang-format on
 
-#include <algorithm>
-
+#include "app/resource_ids.hpp"
 #include "app/windows/backup_dlg.hpp"
 #include "app/windows/field_text.hpp"
 #include "app/windows/input_name_dlg.hpp"
 #include "app/windows/message_boxes.hpp"
 #include "app/windows/path_dialog.hpp"
-#include "app/resource_ids.hpp"
-#include "app/window_texts.hpp"
 #include "platform/windows/wide_text.hpp"
 
 namespace plimo {
@@ -25,90 +23,113 @@ constexpr UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS | BIF
 
 }  // namespace
 
-void CBackupDlg::SetStatusText(const Text& text) {
-  m_bridge.Post([this, text = WideOf(text)] { ShowStatus(text); });
+Text CBackupDlg::FieldText(WindowField field) const {
+  switch (field) {
+    case WindowField::BlogId:
+      return TextOfControl(Item(control::kBlogId));
+    case WindowField::Password:
+      return TextOfControl(Item(control::kPassword));
+  }
+  return {};
 }
 
-void CBackupDlg::ShowPercent(int bar, int label, int percent) {
-  // The bar stops at its ends; the label shows the number as it came.
-  SendDlgItemMessageW(m_hWnd, bar, PBM_SETPOS, static_cast<WPARAM>(std::clamp(percent, 0, 100)), 0);
-  SetWindowTextW(Item(label), (std::to_wstring(percent) + L"%").c_str());
-  RepaintTransparent(label);
+bool CBackupDlg::OverseasChecked() const {
+  return IsDlgButtonChecked(hwnd_, control::kOverseas) == BST_CHECKED;
 }
 
-void CBackupDlg::SetOverallPercent(int percent) {
-  m_bridge.Post([this, percent] { ShowPercent(control::kTotalProgress, control::kTotalPercent, percent); });
+void CBackupDlg::FocusBlogId() {
+  SetFocus(Item(control::kBlogId));
 }
 
-void CBackupDlg::SetFilePercent(int percent) {
-  m_bridge.Post([this, percent] { ShowPercent(control::kFileProgress, control::kFilePercent, percent); });
+// A text wider than the line loses its middle, never a part of a character: the start says what
+// happens and the end names the file or the folder.
+void CBackupDlg::ShowStatus(const std::string& utf8) {
+  const std::wstring text = Wide(utf8);
+  HWND line = Item(control::kStatusLine);
+  RECT client;
+  GetClientRect(line, &client);
+  const DWORD margins = static_cast<DWORD>(SendMessageW(line, EM_GETMARGINS, 0, 0));
+  const int room = client.right - client.left - LOWORD(margins) - HIWORD(margins);
+  HDC dc = GetDC(line);
+  const HGDIOBJ previousFont =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(line, WM_GETFONT, 0, 0)));
+  const auto fits = [&](const std::wstring& candidate) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, candidate.c_str(), static_cast<int>(candidate.size()), &size);
+    return size.cx <= room;
+  };
+  std::wstring shown = text;
+  const std::wstring ellipsis = L"\x2026";
+  for (size_t kept = text.size(); !fits(shown) && kept > 0; --kept) {
+    size_t head = kept / 2;
+    size_t tail = kept - head;
+    // Neither half may end or start between the two halves of a surrogate pair.
+    if (head > 0 && IS_HIGH_SURROGATE(text[head - 1])) --head;
+    if (tail > 0 && IS_LOW_SURROGATE(text[text.size() - tail])) --tail;
+    shown = text.substr(0, head) + ellipsis + text.substr(text.size() - tail);
+  }
+  SelectObject(dc, previousFont);
+  ReleaseDC(line, dc);
+  SetWindowTextW(line, shown.c_str());
+  RepaintTransparent(control::kStatusLine);
+}
+
+void CBackupDlg::ShowProgress(WindowProgress bar, int position, const std::string& label) {
+  const bool total = bar == WindowProgress::Total;
+  const int barControl = total ? control::kTotalProgress : control::kFileProgress;
+  const int labelControl = total ? control::kTotalPercent : control::kFilePercent;
+  SendDlgItemMessageW(hwnd_, barControl, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+  SetWindowTextW(Item(labelControl), Wide(label).c_str());
+  RepaintTransparent(labelControl);
 }
 
 void CBackupDlg::ShowFileProgress(bool visible) {
-  m_bridge.Post([this, visible] {
-    ShowWindow(Item(control::kFileProgress), visible ? SW_SHOW : SW_HIDE);
-    ShowWindow(Item(control::kFilePercent), visible ? SW_SHOW : SW_HIDE);
-  });
+  ShowWindow(Item(control::kFileProgress), visible ? SW_SHOW : SW_HIDE);
+  ShowWindow(Item(control::kFilePercent), visible ? SW_SHOW : SW_HIDE);
 }
 
-void CBackupDlg::SetCaptionText(const Text& text) {
-  m_bridge.Post([this, text = WideOf(text)] { SetWindowTextW(m_hWnd, text.c_str()); });
+void CBackupDlg::SetTitle(const std::string& title) {
+  SetWindowTextW(hwnd_, Wide(title).c_str());
 }
 
-// The button stays pressable during a run, where it asks whether to stop it. It comes back when a
-// run has ended: the title that showed the run's progress then names the program again.
-void CBackupDlg::EnableBackupButton(bool enable) {
-  m_bridge.Post([this, enable] {
-    m_bRunUnderWay = !enable;
-    m_btnStartBackup.SetToolTipText(Wide(enable ? window_text::kBackupTooltip : window_text::kStopTooltip),
-                                    CHoverButton::ToolTipState::Active);
-    if (enable) SetWindowTextW(m_hWnd, Wide(window_text::kProgramTitle).c_str());
-  });
+void CBackupDlg::SetButtonStrip(WindowButton button, int stripId) {
+  Button(button).LoadStrip(stripId);
 }
 
-void CBackupDlg::ShowMessage(const Text& text) {
-  m_bridge.Call(
-      [this, text = WideOf(text)] {
-        ShowWarningBox(m_hWnd, text);
-        return true;
-      },
-      true);
+void CBackupDlg::SetButtonToolTip(WindowButton button, const std::string& text) {
+  Button(button).SetToolTipText(Wide(text), CHoverButton::ToolTipState::Active);
 }
 
-bool CBackupDlg::AskYesNo(const Text& question) {
-  return m_bridge.Call([this, question = WideOf(question)] { return AskQuestionBox(m_hWnd, question); },
-                       false);
+void CBackupDlg::ShowWarning(const std::string& text) {
+  ShowWarningBox(hwnd_, Wide(text));
 }
 
-bool CBackupDlg::AskRetry(const Text& message) {
-  return m_bridge.Call(
-      [this, message = WideOf(message)] {
-        ShowWarningBox(m_hWnd, message);
-        return true;
-      },
-      false);
-}
-
-void CBackupDlg::RequestClose() {
-  m_bridge.Post([this] {
-    m_bRunUnderWay = false;
-    SetTimer(m_hWnd, kCloseAfterStopTimer, kCloseAfterStopDelayMs, nullptr);
-  });
+bool CBackupDlg::AskQuestion(const std::string& question) {
+  return AskQuestionBox(hwnd_, Wide(question));
 }
 
 std::optional<Text> CBackupDlg::AskName() {
   CInputNameDlg dialog;
-  if (dialog.DoModal(m_hWnd) != IDOK) return std::nullopt;
-  return dialog.m_strName;
+  if (dialog.DoModal(hwnd_) != IDOK) return std::nullopt;
+  return dialog.Name();
 }
 
 std::optional<std::string> CBackupDlg::AskFolder() {
   CPathDialog chooser;
-  if (chooser.BrowseForFolder(L"다운로드 받으실 디렉토리를 선택해 주세요.", L"c:\\", kBrowseFlags, m_hWnd) !=
+  if (chooser.BrowseForFolder(L"다운로드 받으실 디렉토리를 선택해 주세요.", L"c:\\", kBrowseFlags, hwnd_) !=
       CPathDialog::BrowseResult::Chosen)
     return std::nullopt;
   // The path as the file layer takes a chosen folder; a name it cannot hold is refused there.
   return Utf8FromWide(chooser.GetPath());
+}
+
+void CBackupDlg::Hide() {
+  ShowWindow(hwnd_, SW_HIDE);
+}
+
+void CBackupDlg::End() {
+  ended_ = true;
+  DestroyWindow(hwnd_);
 }
 
 }  // namespace plimo

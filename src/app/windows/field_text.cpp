@@ -1,6 +1,5 @@
 #include "app/windows/field_text.hpp"
 
-#include "platform/codepage.hpp"
 #include "platform/windows/wide_text.hpp"
 
 namespace plimo {
@@ -15,11 +14,7 @@ size_t CharacterLength(const std::wstring& wide, size_t at) {
 
 }  // namespace
 
-std::wstring WideOf(const Text& text) {
-  return WideFromUtf8(Cp949ToUtf8Lossy(text)).value_or(std::wstring());
-}
-
-std::wstring Wide(const char* utf8) {
+std::wstring Wide(std::string_view utf8) {
   return WideFromUtf8(utf8).value_or(std::wstring());
 }
 

@@ -4,16 +4,14 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "text/text.hpp"
 
 namespace plimo {
 
-// Bytes that are not valid code page 949 show as the replacement character.
-std::wstring WideOf(const Text& text);
-
 // The window's own texts, which stand in UTF-8.
-std::wstring Wide(const char* utf8);
+std::wstring Wide(std::string_view utf8);
 
 // The control's text. A character that code page 949 cannot hold becomes '?', as a code-page edit
 // field gave it, so what the user typed is never dropped whole.

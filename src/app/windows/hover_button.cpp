@@ -20,12 +20,12 @@ TOOLINFOW ToolOf(HWND button) {
 }  // namespace
 
 CHoverButton::~CHoverButton() {
-  if (m_hWnd) RemoveWindowSubclass(m_hWnd, SubclassProc, kSubclassId);
-  if (m_bitmap) DeleteObject(m_bitmap);
+  if (button_) RemoveWindowSubclass(button_, SubclassProc, kSubclassId);
+  if (strip_) DeleteObject(strip_);
 }
 
 void CHoverButton::Attach(HWND button) {
-  m_hWnd = button;
+  button_ = button;
   SetWindowSubclass(button, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -33,58 +33,58 @@ bool CHoverButton::LoadStrip(int bitmapId) {
   const auto strip = static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(bitmapId),
                                                      IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
   if (!strip) return false;
-  if (m_bitmap) DeleteObject(m_bitmap);
-  m_bitmap = strip;
+  if (strip_) DeleteObject(strip_);
+  strip_ = strip;
   BITMAP size{};
-  GetObjectW(m_bitmap, sizeof size, &size);
-  m_nFrameHeight = size.bmHeight;
-  m_nFrameWidth = size.bmWidth / 3;
-  m_bLoaded = true;
+  GetObjectW(strip_, sizeof size, &size);
+  frameHeight_ = size.bmHeight;
+  frameWidth_ = size.bmWidth / 3;
+  stripLoaded_ = true;
   KeepPictureSize();
-  InvalidateRect(m_hWnd, nullptr, TRUE);
+  InvalidateRect(button_, nullptr, TRUE);
   return true;
 }
 
 void CHoverButton::KeepPictureSize() {
   RECT now{};
-  GetWindowRect(m_hWnd, &now);
-  if (now.right - now.left == m_nFrameWidth && now.bottom - now.top == m_nFrameHeight) return;
-  SetWindowPos(m_hWnd, nullptr, 0, 0, m_nFrameWidth, m_nFrameHeight, SWP_NOMOVE | SWP_NOOWNERZORDER);
+  GetWindowRect(button_, &now);
+  if (now.right - now.left == frameWidth_ && now.bottom - now.top == frameHeight_) return;
+  SetWindowPos(button_, nullptr, 0, 0, frameWidth_, frameHeight_, SWP_NOMOVE | SWP_NOOWNERZORDER);
 }
 
 void CHoverButton::CreateToolTip() {
-  if (m_toolTip) return;
-  m_toolTip =
+  if (toolTip_) return;
+  toolTip_ =
       CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                      CW_USEDEFAULT, m_hWnd, nullptr, GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(m_toolTip, TTM_ACTIVATE, FALSE, 0);
+                      CW_USEDEFAULT, button_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(toolTip_, TTM_ACTIVATE, FALSE, 0);
 }
 
 void CHoverButton::SetToolTipText(const std::wstring& text, ToolTipState state) {
   if (text.empty()) return;
   CreateToolTip();
-  TOOLINFOW tool = ToolOf(m_hWnd);
+  TOOLINFOW tool = ToolOf(button_);
   tool.lpszText = const_cast<wchar_t*>(text.c_str());
-  if (SendMessageW(m_toolTip, TTM_GETTOOLCOUNT, 0, 0) == 0) {
+  if (SendMessageW(toolTip_, TTM_GETTOOLCOUNT, 0, 0) == 0) {
     // The tooltip watches the button's mouse messages itself.
     tool.uFlags = TTF_SUBCLASS;
-    GetClientRect(m_hWnd, &tool.rect);
-    SendMessageW(m_toolTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    GetClientRect(button_, &tool.rect);
+    SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
-  SendMessageW(m_toolTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-  SendMessageW(m_toolTip, TTM_ACTIVATE, state == ToolTipState::Active, 0);
+  SendMessageW(toolTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(toolTip_, TTM_ACTIVATE, state == ToolTipState::Active, 0);
 }
 
 void CHoverButton::DrawItem(const DRAWITEMSTRUCT& item) const {
   // Pressed wins over hover; neither focus nor the disabled state changes the picture.
   int sourceX = 0;
   if (item.itemState & ODS_SELECTED)
-    sourceX = m_nFrameWidth;
-  else if (m_bHover)
-    sourceX = 2 * m_nFrameWidth;
+    sourceX = frameWidth_;
+  else if (hovered_)
+    sourceX = 2 * frameWidth_;
   HDC memory = CreateCompatibleDC(item.hDC);
-  const HGDIOBJ previous = SelectObject(memory, m_bitmap);
-  BitBlt(item.hDC, 0, 0, m_nFrameWidth, m_nFrameHeight, memory, sourceX, 0, SRCCOPY);
+  const HGDIOBJ previous = SelectObject(memory, strip_);
+  BitBlt(item.hDC, 0, 0, frameWidth_, frameHeight_, memory, sourceX, 0, SRCCOPY);
   SelectObject(memory, previous);
   DeleteDC(memory);
 }
@@ -94,7 +94,7 @@ LRESULT CALLBACK CHoverButton::SubclassProc(HWND window, UINT message, WPARAM wP
   if (message == WM_NCDESTROY) {
     auto* button = reinterpret_cast<CHoverButton*>(self);
     RemoveWindowSubclass(window, SubclassProc, kSubclassId);
-    button->m_hWnd = nullptr;
+    button->button_ = nullptr;
     return DefSubclassProc(window, message, wParam, lParam);
   }
   return reinterpret_cast<CHoverButton*>(self)->OnMessage(message, wParam, lParam);
@@ -103,33 +103,33 @@ LRESULT CALLBACK CHoverButton::SubclassProc(HWND window, UINT message, WPARAM wP
 LRESULT CHoverButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MOUSEMOVE:
-      if (!m_bTracking) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_HOVER, m_hWnd, 1};
-        m_bTracking = TrackMouseEvent(&track) != FALSE;
+      if (!trackingLeave_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_HOVER, button_, 1};
+        trackingLeave_ = TrackMouseEvent(&track) != FALSE;
       }
       break;
     case WM_MOUSEHOVER:
-      m_bHover = true;
-      InvalidateRect(m_hWnd, nullptr, TRUE);
+      hovered_ = true;
+      InvalidateRect(button_, nullptr, TRUE);
       return 0;
     case WM_MOUSELEAVE:
-      m_bTracking = false;
-      m_bHover = false;
-      InvalidateRect(m_hWnd, nullptr, TRUE);
+      trackingLeave_ = false;
+      hovered_ = false;
+      InvalidateRect(button_, nullptr, TRUE);
       return 0;
     case WM_SETCURSOR:
-      if (!m_hCursor) break;
-      SetCursor(m_hCursor);
+      if (!handCursor_) break;
+      SetCursor(handCursor_);
       return TRUE;
     case WM_LBUTTONDBLCLK:
       // An owner-drawn button reports a double click instead of its second press; every click of
       // a quick pair presses the button.
-      return DefSubclassProc(m_hWnd, WM_LBUTTONDOWN, wParam, lParam);
+      return DefSubclassProc(button_, WM_LBUTTONDOWN, wParam, lParam);
     case WM_SIZE:
-      if (m_bLoaded) KeepPictureSize();
+      if (stripLoaded_) KeepPictureSize();
       break;
   }
-  return DefSubclassProc(m_hWnd, message, wParam, lParam);
+  return DefSubclassProc(button_, message, wParam, lParam);
 }
 
 }  // namespace plimo

@@ -17,7 +17,7 @@ class CHoverButton {
 
   // Takes over an owner-drawn button of a dialog.
   void Attach(HWND button);
-  HWND Window() const { return m_hWnd; }
+  HWND Window() const { return button_; }
 
   // Takes the strip with this bitmap number and sizes the button to one picture; false when there
   // is no such bitmap, and the button then keeps what it had.
@@ -37,15 +37,15 @@ class CHoverButton {
   void CreateToolTip();
   void KeepPictureSize();
 
-  HWND m_hWnd = nullptr;
-  HBITMAP m_bitmap = nullptr;
-  bool m_bLoaded = false;
-  int m_nFrameWidth = 0;
-  int m_nFrameHeight = 0;
-  bool m_bHover = false;
-  bool m_bTracking = false;
-  HCURSOR m_hCursor = LoadCursorW(nullptr, IDC_HAND);
-  HWND m_toolTip = nullptr;
+  HWND button_ = nullptr;
+  HBITMAP strip_ = nullptr;
+  bool stripLoaded_ = false;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  bool hovered_ = false;
+  bool trackingLeave_ = false;
+  HCURSOR handCursor_ = LoadCursorW(nullptr, IDC_HAND);
+  HWND toolTip_ = nullptr;
 };
 
 }  // namespace plimo

@@ -22,7 +22,7 @@ INT_PTR CALLBACK CInputNameDlg::DialogProc(HWND dialog, UINT message, WPARAM wPa
   auto* self = reinterpret_cast<CInputNameDlg*>(GetWindowLongPtrW(dialog, DWLP_USER));
   switch (LOWORD(wParam)) {
     case IDOK:
-      self->m_strName = TextOfControl(GetDlgItem(dialog, control::kName));
+      self->name_ = TextOfControl(GetDlgItem(dialog, control::kName));
       EndDialog(dialog, IDOK);
       return TRUE;
     case IDCANCEL:

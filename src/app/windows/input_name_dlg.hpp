@@ -14,10 +14,12 @@ class CInputNameDlg {
   INT_PTR DoModal(HWND owner);
 
   // After IDOK: the field as typed, neither trimmed nor checked; it may be empty.
-  Text m_strName;
+  const Text& Name() const { return name_; }
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+  Text name_;
 };
 
 }  // namespace plimo

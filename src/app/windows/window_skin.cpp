@@ -13,23 +13,23 @@ HBITMAP LoadSkin(int id) {
 }  // namespace
 
 WindowSkin::~WindowSkin() {
-  if (m_hBmpActive) DeleteObject(m_hBmpActive);
-  if (m_hBmpInactive) DeleteObject(m_hBmpInactive);
+  if (activeSkin_) DeleteObject(activeSkin_);
+  if (inactiveSkin_) DeleteObject(inactiveSkin_);
 }
 
 bool WindowSkin::LoadActive() {
-  m_hBmpActive = LoadSkin(resource::kSkinActive);
-  return m_hBmpActive != nullptr;
+  activeSkin_ = LoadSkin(resource::kSkinActive);
+  return activeSkin_ != nullptr;
 }
 
 bool WindowSkin::LoadInactive() {
-  m_hBmpInactive = LoadSkin(resource::kSkinInactive);
-  return m_hBmpInactive != nullptr;
+  inactiveSkin_ = LoadSkin(resource::kSkinInactive);
+  return inactiveSkin_ != nullptr;
 }
 
 void WindowSkin::Paint(HWND window, HDC dc) const {
   // Chosen on every paint, so a box of ours in front also turns the skin grey.
-  const HBITMAP skin = GetForegroundWindow() == window ? m_hBmpActive : m_hBmpInactive;
+  const HBITMAP skin = GetForegroundWindow() == window ? activeSkin_ : inactiveSkin_;
   if (!skin) return;
   RECT place{};
   GetWindowRect(window, &place);

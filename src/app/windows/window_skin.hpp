@@ -27,8 +27,8 @@ class WindowSkin {
   void Paint(HWND window, HDC dc) const;
 
  private:
-  HBITMAP m_hBmpActive = nullptr;
-  HBITMAP m_hBmpInactive = nullptr;
+  HBITMAP activeSkin_ = nullptr;
+  HBITMAP inactiveSkin_ = nullptr;
 };
 
 // The window's shape: 352 x 208 with three pixels cut at each corner.

@@ -1,5 +1,5 @@
-// Carries calls from the run's threads over to the window's thread through a posted window
-// message, and answers back to a caller that waits for them.
+// The thread bridge of the Win32 window: calls carried to the window's thread by a posted window
+// message.
 #pragma once
 
 #include <windows.h>
@@ -8,9 +8,11 @@
 #include <functional>
 #include <mutex>
 
+#include "app/thread_bridge.hpp"
+
 namespace plimo {
 
-class WindowThreadBridge {
+class WindowThreadBridge : public ThreadBridge {
  public:
   // Posted to the window; its handler calls RunPending.
   static constexpr UINT kRunPendingCalls = WM_APP + 1;
@@ -18,19 +20,13 @@ class WindowThreadBridge {
   // The window whose thread carries the calls; called on that thread.
   void Attach(HWND window);
 
-  // Runs the call on the window's thread: at once when called there, else when that thread gets
-  // to the posted message. Dropped after Close.
-  void Post(std::function<void()> call);
-
-  // Runs the call on the window's thread and waits for its answer. After Close, and for a call
-  // still waiting when Close comes, the answer is the fallback.
-  bool Call(std::function<bool()> call, bool fallback);
+  void Post(std::function<void()> call) override;
+  bool Call(std::function<bool()> call, bool fallback) override;
 
   // On the window's thread, for kRunPendingCalls.
   void RunPending();
 
-  // The window is going away: no call is carried any more and no caller is left waiting.
-  void Close();
+  void Close() override;
 
  private:
   bool OnWindowThread() const { return GetCurrentThreadId() == threadId_; }

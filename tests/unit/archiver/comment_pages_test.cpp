@@ -13,8 +13,8 @@
 #include "support/golden_file.hpp"
 #include "support/local_server.hpp"
 #include "support/recording_view.hpp"
+#include "support/steps_run.hpp"
 #include "support/temp_folder.hpp"
-#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {
@@ -73,7 +73,8 @@ TEST(CommentPageFile, IsNamedAsTheListPageScriptAsksAndStaysInTheCommentFolder) 
 }
 
 TEST(RewriteCommentPage, AppliesItsStepsInOrder) {
-  const Text sheet = Text("<link rel='stylesheet' href=../paper.css type='text/css'>") + kPageCharset;
+  const Text sheet = Text("<link rel='stylesheet' href=../paper.css type='text/css'>") + kPageCharset +
+                     "<style>form {display:none}</style>";
   const Text paging = Cp949("<!--############## 페이징 처리 끝 ##############-->");
   const struct {
     const char* why;
@@ -146,11 +147,11 @@ class CommentPageRun {
           });
         }),
         proxy_(server_.ProxyUrl()) {
-    job.m_strBlogId = "quelm";
-    job.m_settings.firstRetryPause = std::chrono::milliseconds(1);
-    job.m_strBackupDir = folder_.program() + "\\" + Cp949("블로그백업");
+    job.blogId = "quelm";
+    job.settings.firstRetryPause = std::chrono::milliseconds(1);
+    job.archiveFolder = folder_.program() + "\\" + Cp949("블로그백업");
     for (const char* sub : {"", "\\images", "\\files", "\\avicon", "\\comment"})
-      EXPECT_TRUE(CreateFolder(job.m_strBackupDir + sub));
+      EXPECT_TRUE(CreateFolder(job.archiveFolder + sub));
   }
 
   std::vector<std::string> Targets() const {
@@ -158,7 +159,7 @@ class CommentPageRun {
     for (const auto& request : server_.Requests()) targets.push_back(request.target);
     return targets;
   }
-  std::filesystem::path CommentFolder() const { return NativePath(job.m_strBackupDir + "\\comment"); }
+  std::filesystem::path CommentFolder() const { return NativePath(job.archiveFolder + "\\comment"); }
 
  private:
   test::LocalServer server_;
@@ -166,9 +167,9 @@ class CommentPageRun {
   test::TempFolder folder_;
 
  public:
-  BackupJob job;
+  test::StepsInputs job;
   test::RecordingView view;
-  BackupRun run{job, view, {}};
+  BackupRun run = job.RunWith(view);
 };
 
 struct GoldenCase {
@@ -190,7 +191,7 @@ TEST_P(CommentPagesGolden, SavedPagesAndHiddenLinksMatchStoredBytes) {
   const WriteResult written = SaveCommentPages(session.run, page, c.page);
 
   Text shownPage = page;
-  Replace(shownPage, session.job.m_strBackupDir, "<archive>");
+  Replace(shownPage, session.job.archiveFolder, "<archive>");
   test::ExpectGolden(data / "expected" / "page.html", shownPage);
   std::set<std::string> saved;
   for (const auto& entry : std::filesystem::directory_iterator(session.CommentFolder())) {
@@ -201,12 +202,12 @@ TEST_P(CommentPagesGolden, SavedPagesAndHiddenLinksMatchStoredBytes) {
   for (const auto& entry : std::filesystem::directory_iterator(data / "expected"))
     if (entry.path().filename() != "page.html") expected.insert(entry.path().filename().string());
   EXPECT_EQ(saved, expected);
-  EXPECT_EQ(session.run.vars.nCommentCount, c.comments);
+  EXPECT_EQ(session.run.vars.commentCount, c.comments);
   EXPECT_TRUE(written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, CommentPagesGolden,
-                         testing::Values(GoldenCase{"comments_and_relays", 2, 4},
+                         testing::Values(GoldenCase{"comments_and_relays", 2, 3},
                                          GoldenCase{"unavailable_list", 1, 0},
                                          // Hanja and two names: too little Hangul for a browser to guess
                                          // the code page, the one case where the declaration decides.
@@ -231,7 +232,7 @@ TEST(SaveCommentPages, ShowsItsStatusBeforeEverySearchAndHandlesARepeatedLinkAga
       "http://blog.plimo.kr/PostCommentMain.plm?blogId=quelm&fno=3&logNo=223&skinId=&skinType=";
   const std::vector<std::string> targets = session.Targets();
   EXPECT_EQ(std::count(targets.begin(), targets.end(), list), 2);
-  EXPECT_EQ(session.run.vars.nCommentCount, 2) << "the icons are counted each time";
+  EXPECT_EQ(session.run.vars.commentCount, 1) << "a list the page links twice holds its comment once";
   const Text hidden = "<a href='comment/R13223.html'></a>";
   EXPECT_EQ(page, post + link + link + hidden + hidden);
 }
@@ -249,11 +250,11 @@ TEST(SaveCommentPages, APageWithoutLinksOnlyShowsItsStatus) {
 
 TEST(SaveCommentPages, AHostilePostNumberIsSavedInsideTheCommentFolder) {
   CommentPageRun session({"<body>x</body>", "<body>y</body>", true});
-  ASSERT_TRUE(WriteTextFile(session.job.m_strBackupDir + "\\P1.html", "list page", WriteMode::Create));
+  ASSERT_TRUE(WriteTextFile(session.job.archiveFolder + "\\P1.html", "list page", WriteMode::Create));
   Text page = "<div class=\"post\"><a onclick=\"sublayer('2','0','\\..\\..\\P1')\">";
   EXPECT_TRUE(SaveCommentPages(session.run, page, 1));
 
-  EXPECT_EQ(test::ReadAll(NativePath(session.job.m_strBackupDir + "\\P1.html")), "list page");
+  EXPECT_EQ(test::ReadAll(NativePath(session.job.archiveFolder + "\\P1.html")), "list page");
   std::vector<std::filesystem::path> saved;
   for (const auto& entry : std::filesystem::directory_iterator(session.CommentFolder()))
     saved.push_back(entry.path());
@@ -285,7 +286,7 @@ TEST(SaveCommentPages, AListThatArrivedEmptyOrBusyIsAskedForAgainAFewTimesButNot
 }
 
 std::string ErrorLogOf(const CommentPageRun& session) {
-  return test::ReadAll(NativePath(session.job.m_strBackupDir + "\\" + Cp949("에러정보.txt")));
+  return test::ReadAll(NativePath(session.job.archiveFolder + "\\" + Cp949("에러정보.txt")));
 }
 
 TEST(SaveCommentPages, AListThatDoesNotArriveWholeIsLoggedCountedAndItsPageSaysSo) {
@@ -304,13 +305,13 @@ TEST(SaveCommentPages, AListThatDoesNotArriveWholeIsLoggedCountedAndItsPageSaysS
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     CommentPageRun session({"", c.body, true, c.status});
-    session.job.m_settings.largestPageBytes = 64;
-    session.job.m_bStopRequested = c.stopped ? 1 : 0;
+    session.job.settings.largestPageBytes = 64;
+    if (c.stopped) session.job.stopSource.request_stop();
     Text page = "<div class=\"post\"><a onclick=\"sublayer('2','3','223')\">";
     EXPECT_TRUE(SaveCommentPages(session.run, page, 4));
 
     EXPECT_EQ(session.run.filesMissing, 1);
-    const Text path = session.job.m_strBackupDir + "\\comment\\R23223.html";
+    const Text path = session.job.archiveFolder + "\\comment\\R23223.html";
     EXPECT_EQ(ErrorLogOf(session),
               "http://blog.plimo.kr/PostRelayList.plm?blogId=quelm&fno=3&logNo=223&skinId=&skinType=" +
                   Cp949("파일을 다운로드하지 못했습니다. ") + DisplayPath(path) + Cp949("으로 링크되었습니다.") +
@@ -332,12 +333,12 @@ TEST(SaveCommentPages, AListThatDoesNotArriveWholeIsLoggedCountedAndItsPageSaysS
 
 TEST(SaveCommentPages, AListThatCannotBeFetchedKeepsThePageAnEarlierRunSaved) {
   CommentPageRun session({"", "", false});
-  const Text saved = session.job.m_strBackupDir + "\\comment\\R13223.html";
+  const Text saved = session.job.archiveFolder + "\\comment\\R13223.html";
   ASSERT_TRUE(WriteTextFile(saved, "earlier comments", WriteMode::Create));
   Text page = "<div class=\"post\"><a onclick=\"sublayer('1','3','223')\"><a onclick=\"sublayer('2','3','223')\">";
   EXPECT_TRUE(SaveCommentPages(session.run, page, 1));
   EXPECT_EQ(test::ReadAll(NativePath(saved)), "earlier comments");
-  EXPECT_NE(test::ReadAll(NativePath(session.job.m_strBackupDir + "\\comment\\R23223.html"))
+  EXPECT_NE(test::ReadAll(NativePath(session.job.archiveFolder + "\\comment\\R23223.html"))
                 .find(Cp949("엮인글 목록을 서버에서 받지 못해")),
             std::string::npos)
       << "a missing one is still written";
@@ -355,7 +356,7 @@ TEST(SaveCommentPages, AFileThatCannotBeWrittenFailsTheStepAndTheScanGoesOn) {
   const WriteResult written = SaveCommentPages(session.run, page, 1);
   ASSERT_FALSE(written);
   EXPECT_EQ(written.error().path,
-            CommentPageFileOf(session.job.m_strBackupDir, {CommentListKind::Comments, 3, "223"}).path)
+            CommentPageFileOf(session.job.archiveFolder, {CommentListKind::Comments, 3, "223"}).path)
       << "the first page that failed";
   EXPECT_EQ(session.Targets().size(), 2u);
 }

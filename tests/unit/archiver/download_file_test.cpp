@@ -14,8 +14,8 @@
 #include "platform/files.hpp"
 #include "support/local_server.hpp"
 #include "support/recording_view.hpp"
+#include "support/steps_run.hpp"
 #include "support/temp_folder.hpp"
-#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {
@@ -50,10 +50,10 @@ size_t OpenDescriptors() {
 class DownloadFileTest : public testing::Test {
  protected:
   DownloadFileTest() {
-    job.m_strBackupDir = folder.program();
-    job.m_settings.answerBound = milliseconds(300);
-    job.m_settings.pauseAfterTimeout = milliseconds(50);
-    job.m_settings.pauseAfterDownload = milliseconds(50);
+    job.archiveFolder = folder.program();
+    job.settings.answerBound = milliseconds(300);
+    job.settings.pauseAfterTimeout = milliseconds(50);
+    job.settings.pauseAfterDownload = milliseconds(50);
   }
 
   Text LocalPath(const char* name) const { return folder.program() + "\\" + Cp949(name); }
@@ -82,15 +82,15 @@ class DownloadFileTest : public testing::Test {
   }};
   ScopedProxy proxy{server.ProxyUrl()};
   test::TempFolder folder;
-  BackupJob job;
+  test::StepsInputs job;
   test::RecordingView view;
 };
 
 TEST_F(DownloadFileTest, ShowsEachStepAndThePercentAfterEveryPiece) {
   const Text url = "http://blogfiles3.plimo.kr/a.jpg";
   const Clock::time_point start = Clock::now();
-  EXPECT_EQ(DownloadFile(job, view, url, LocalPath("a.jpg"), Pause::AfterDownload), TransferEnd::Complete);
-  EXPECT_GE(Clock::now() - start, job.m_settings.pauseAfterDownload);
+  EXPECT_EQ(DownloadFile(job.RunWith(view), url, LocalPath("a.jpg"), Pause::AfterDownload), TransferEnd::Complete);
+  EXPECT_GE(Clock::now() - start, job.settings.pauseAfterDownload);
   EXPECT_EQ(ReadFile(NativeLocal("a.jpg")), kPicture);
   EXPECT_EQ(FolderEntries(folder.native()), std::vector<std::string>{"a.jpg"});
   const std::vector<std::string> expected = {
@@ -115,8 +115,9 @@ TEST_F(DownloadFileTest, WithoutContentLengthShowsZeroUntilTheEnd) {
       return true;
     });
   };
-  EXPECT_EQ(DownloadFile(job, view, "http://img.plimo.kr/imgs/top.gif", LocalPath("top.gif"), Pause::Skip),
-            TransferEnd::Complete);
+  EXPECT_EQ(
+      DownloadFile(job.RunWith(view), "http://img.plimo.kr/imgs/top.gif", LocalPath("top.gif"), Pause::Skip),
+      TransferEnd::Complete);
   EXPECT_EQ(ReadFile(NativeLocal("top.gif")), kPicture);
   EXPECT_EQ(view.CallsOf("SetFilePercent"), (std::vector<std::string>{"0", "0", "0", "0", "100"}));
   EXPECT_TRUE(view.CallsOf("SetStatusText").back().starts_with("다운로드중: ")) << "no pause with Skip";
@@ -124,15 +125,15 @@ TEST_F(DownloadFileTest, WithoutContentLengthShowsZeroUntilTheEnd) {
 
 TEST_F(DownloadFileTest, KeepsNothingOfAnEmptyReplySoTheNextRunAsksAgain) {
   handler = [](const httplib::Request&, httplib::Response& response) { response.set_content("", "image/gif"); };
-  EXPECT_EQ(
-      DownloadFile(job, view, "http://blogfiles3.plimo.kr/e.jpg", LocalPath("e.jpg"), Pause::AfterDownload),
-      TransferEnd::StoppedOrReadFailed);
+  EXPECT_EQ(DownloadFile(job.RunWith(view), "http://blogfiles3.plimo.kr/e.jpg", LocalPath("e.jpg"),
+                         Pause::AfterDownload),
+            TransferEnd::StoppedOrReadFailed);
   ExpectOnlyTheErrorLog(1);
 }
 
 TEST_F(DownloadFileTest, SkipsFilePresentOnDisk) {
   ASSERT_TRUE(WriteTextFile(LocalPath("old.jpg"), "kept", WriteMode::Create));
-  EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/old.jpg", LocalPath("old.jpg"),
+  EXPECT_EQ(DownloadFile(job.RunWith(view), "http://blogfiles3.plimo.kr/old.jpg", LocalPath("old.jpg"),
                          Pause::AfterDownload),
             TransferEnd::Complete);
   EXPECT_EQ(ReadFile(NativeLocal("old.jpg")), "kept");
@@ -149,9 +150,9 @@ TEST_F(DownloadFileTest, SavesNothingForAReplyOtherThan200ButItsLogLine) {
       response.status = status;
       response.set_content("not for you", "text/html");
     };
-    EXPECT_EQ(
-        DownloadFile(job, view, "http://blogfiles3.plimo.kr/x.jpg", LocalPath("x.jpg"), Pause::AfterDownload),
-        TransferEnd::BadStatus)
+    EXPECT_EQ(DownloadFile(job.RunWith(view), "http://blogfiles3.plimo.kr/x.jpg", LocalPath("x.jpg"),
+                           Pause::AfterDownload),
+              TransferEnd::BadStatus)
         << status;
     ExpectOnlyTheErrorLog(++lines);
     EXPECT_TRUE(ErrorLog().ends_with(logLine)) << status;
@@ -165,8 +166,9 @@ TEST_F(DownloadFileTest, FollowsRedirects) {
     else
       response.set_content(kPicture, "application/zip");
   };
-  EXPECT_EQ(DownloadFile(job, view, "http://mfiles2.plimo.kr/old.zip", LocalPath("old.zip"), Pause::Skip),
-            TransferEnd::Complete);
+  EXPECT_EQ(
+      DownloadFile(job.RunWith(view), "http://mfiles2.plimo.kr/old.zip", LocalPath("old.zip"), Pause::Skip),
+      TransferEnd::Complete);
   EXPECT_EQ(ReadFile(NativeLocal("old.zip")), kPicture);
   EXPECT_EQ(server.Requests().size(), 2u);
 }
@@ -184,8 +186,7 @@ TEST_F(DownloadFileTest, CompletesOrEscapesTheUrlForTheRequestLine) {
   for (const UrlCase& c : cases) {
     std::filesystem::remove(NativeLocal("a.jpg"));
     test::RecordingView caseView;
-    EXPECT_EQ(DownloadFile(job, caseView, Cp949(c.url), LocalPath("a.jpg"), Pause::Skip),
-              TransferEnd::Complete)
+    EXPECT_EQ(DownloadFile(job.RunWith(caseView), Cp949(c.url), LocalPath("a.jpg"), Pause::Skip), TransferEnd::Complete)
         << c.url;
     EXPECT_EQ(server.Requests().back().target, c.target);
     EXPECT_EQ(caseView.CallsOf("SetStatusText").front(), std::string("접속중: ") + c.url)
@@ -195,16 +196,18 @@ TEST_F(DownloadFileTest, CompletesOrEscapesTheUrlForTheRequestLine) {
 
 TEST_F(DownloadFileTest, AnswersBadInputWithACode) {
   for (const char* unsplittable : {"", "bad host/a.jpg", "http://blogfiles3.plimo.kr/\x01.jpg"})
-    EXPECT_EQ(DownloadFile(job, view, unsplittable, LocalPath("a.jpg"), Pause::Skip), TransferEnd::NoRequest)
+    EXPECT_EQ(DownloadFile(job.RunWith(view), unsplittable, LocalPath("a.jpg"), Pause::Skip),
+              TransferEnd::NoRequest)
         << unsplittable;
   EXPECT_TRUE(server.Requests().empty());
-  EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", folder.program() + "\\missing\\a.jpg",
-                         Pause::Skip),
+  EXPECT_EQ(DownloadFile(job.RunWith(view), "http://blogfiles3.plimo.kr/a.jpg",
+                         folder.program() + "\\missing\\a.jpg", Pause::Skip),
             TransferEnd::CannotCreate);
   {
     ScopedProxy refused(test::UnusedProxyUrl());
-    EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::Skip),
-              TransferEnd::NoConnection);
+    EXPECT_EQ(
+        DownloadFile(job.RunWith(view), "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::Skip),
+        TransferEnd::NoConnection);
   }
   ExpectOnlyTheErrorLog(5);
 }
@@ -216,9 +219,9 @@ TEST_F(DownloadFileTest, LeavesNoPartialFileWhenTheServerBreaksOff) {
       return false;
     });
   };
-  EXPECT_EQ(
-      DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::AfterDownload),
-      TransferEnd::StoppedOrReadFailed);
+  EXPECT_EQ(DownloadFile(job.RunWith(view), "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"),
+                         Pause::AfterDownload),
+            TransferEnd::StoppedOrReadFailed);
   ExpectOnlyTheErrorLog(1);
   EXPECT_EQ(view.CallsOf("SetFilePercent"), (std::vector<std::string>{"0", "34"}));
 }
@@ -226,14 +229,14 @@ TEST_F(DownloadFileTest, LeavesNoPartialFileWhenTheServerBreaksOff) {
 // Closes the window once the first piece of the body has been written.
 class StoppingView : public test::RecordingView {
  public:
-  explicit StoppingView(BackupJob& job) : job_(job) {}
+  explicit StoppingView(test::StepsInputs& job) : job_(job) {}
   void SetFilePercent(int percent) override {
     RecordingView::SetFilePercent(percent);
-    if (++reports_ == 2) job_.m_bStopRequested = 1;
+    if (++reports_ == 2) job_.stopSource.request_stop();
   }
 
  private:
-  BackupJob& job_;
+  test::StepsInputs& job_;
   int reports_ = 0;
 };
 
@@ -251,7 +254,7 @@ TEST_F(DownloadFileTest, StopsMidBodyLeavingNoFileAndNoConnection) {
     });
   };
   StoppingView stoppingView(job);
-  EXPECT_EQ(DownloadFile(job, stoppingView, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"),
+  EXPECT_EQ(DownloadFile(job.RunWith(stoppingView), "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"),
                          Pause::AfterDownload),
             TransferEnd::StoppedOrReadFailed);
   EXPECT_EQ(stoppingView.CallsOf("SetFilePercent").size(), 2u) << "nothing read after the stop";
@@ -265,8 +268,9 @@ TEST_F(DownloadFileTest, ALinkWhereTheFileBelongsIsNoSavedFileAndIsReplacedNotFo
   test::TempFolder elsewhere;
   std::ofstream(elsewhere.native() / "secret") << "outside";
   std::filesystem::create_symlink(elsewhere.native() / "secret", NativeLocal("a.jpg"));
-  EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::Skip),
-            TransferEnd::Complete);
+  EXPECT_EQ(
+      DownloadFile(job.RunWith(view), "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::Skip),
+      TransferEnd::Complete);
   EXPECT_EQ(server.Requests().size(), 1u);
   EXPECT_FALSE(std::filesystem::is_symlink(NativeLocal("a.jpg")));
   EXPECT_EQ(ReadFile(NativeLocal("a.jpg")), kPicture);
@@ -274,10 +278,10 @@ TEST_F(DownloadFileTest, ALinkWhereTheFileBelongsIsNoSavedFileAndIsReplacedNotFo
 }
 
 TEST_F(DownloadFileTest, AfterAStopSendsNothingAndLogsTheFileAsMissing) {
-  job.m_bStopRequested = 1;
-  EXPECT_EQ(
-      DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::AfterDownload),
-      TransferEnd::StoppedBeforeAnswer);
+  job.stopSource.request_stop();
+  EXPECT_EQ(DownloadFile(job.RunWith(view), "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"),
+                         Pause::AfterDownload),
+            TransferEnd::StoppedBeforeAnswer);
   EXPECT_TRUE(server.Requests().empty());
   ExpectOnlyTheErrorLog(1);
 }
@@ -292,13 +296,13 @@ TEST_F(DownloadFileTest, GivesUpOnASilentServerAndAppendsToTheErrorLog) {
 
   // The thread's stack of kept connections holds descriptors of its own for the run; what must not
   // stay open is the connection to the server that never answered.
-  ASSERT_NE(job.m_inet.ConnectionsOfThisThread(), nullptr);
+  ASSERT_NE(job.session.ConnectionsOfThisThread(), nullptr);
   const size_t descriptors = OpenDescriptors();
   const Clock::time_point start = Clock::now();
-  EXPECT_EQ(DownloadFile(job, view, url, localPath, Pause::AfterDownload), TransferEnd::NoAnswer);
+  EXPECT_EQ(DownloadFile(job.RunWith(view), url, localPath, Pause::AfterDownload), TransferEnd::NoAnswer);
   const Clock::duration took = Clock::now() - start;
-  EXPECT_GE(took, job.m_settings.answerBound + job.m_settings.pauseAfterTimeout);
-  EXPECT_LT(took, job.m_settings.answerBound + job.m_settings.pauseAfterTimeout + milliseconds(500));
+  EXPECT_GE(took, job.settings.answerBound + job.settings.pauseAfterTimeout);
+  EXPECT_LT(took, job.settings.answerBound + job.settings.pauseAfterTimeout + milliseconds(500));
   EXPECT_EQ(OpenDescriptors(), descriptors);
 
   EXPECT_EQ(view.CallsOf("SetStatusText").back(), "실패: http://blogfiles3.plimo.kr/사진.jpg");
@@ -310,9 +314,10 @@ TEST_F(DownloadFileTest, GivesUpOnASilentServerAndAppendsToTheErrorLog) {
 TEST_F(DownloadFileTest, KeepsItsResultWhenTheErrorLogCannotBeWritten) {
   test::SilentListener silent;
   ScopedProxy toSilent(silent.ProxyUrl());
-  job.m_strBackupDir = folder.program() + "\\gone";
-  EXPECT_EQ(DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::Skip),
-            TransferEnd::NoAnswer);
+  job.archiveFolder = folder.program() + "\\gone";
+  EXPECT_EQ(
+      DownloadFile(job.RunWith(view), "http://blogfiles3.plimo.kr/a.jpg", LocalPath("a.jpg"), Pause::Skip),
+      TransferEnd::NoAnswer);
   EXPECT_TRUE(FolderEntries(folder.native()).empty());
 }
 
@@ -327,8 +332,8 @@ TEST_F(DownloadFileTest, WhatCannotBeKeptIsDiscardedAndLogged) {
     }
     response.set_content(kPicture, "image/jpeg");
   };
-  job.m_settings.largestFileBytes = kPicture.size() - 1;
-  job.m_settings.fileDeadline = milliseconds(600);
+  job.settings.largestFileBytes = kPicture.size() - 1;
+  job.settings.fileDeadline = milliseconds(600);
   const struct {
     const char* name;
     TransferEnd result;
@@ -339,10 +344,10 @@ TEST_F(DownloadFileTest, WhatCannotBeKeptIsDiscardedAndLogged) {
   };
   for (const auto& c : cases) {
     const Text url = Text("http://blogfiles3.plimo.kr/") + c.name;
-    EXPECT_EQ(DownloadFile(job, view, url, LocalPath(c.name), Pause::Skip), c.result) << c.name;
+    EXPECT_EQ(DownloadFile(job.RunWith(view), url, LocalPath(c.name), Pause::Skip), c.result) << c.name;
     EXPECT_NE(ErrorLog().find(url), std::string::npos) << c.name;
   }
-  EXPECT_EQ(DownloadFile(job, view, "http://127.0.0.1/a.jpg", LocalPath("a.jpg"), Pause::Skip),
+  EXPECT_EQ(DownloadFile(job.RunWith(view), "http://127.0.0.1/a.jpg", LocalPath("a.jpg"), Pause::Skip),
             TransferEnd::Refused);
   for (const std::string& name : FolderEntries(folder.native()))
     EXPECT_EQ(name, "에러정보.txt") << "nothing of what was refused is kept";

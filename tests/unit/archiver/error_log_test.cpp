@@ -40,5 +40,48 @@ TEST(ErrorLog, KeepsItsLineFormatWithTheUrlEscaped) {
                 DisplayPath(localPath) + Cp949("으로 링크되었습니다.") + "\r\n");
 }
 
+class ErrorLogAtTheEnd : public ::testing::Test {
+ protected:
+  Text LogPath() const { return folder.program() + "\\" + Cp949("에러정보.txt"); }
+  Text MediaPath(const char* name) const { return folder.program() + "\\images\\" + name; }
+  Text LineOf(const char* name) const {
+    return Text("http://x/") + name + Cp949("파일을 다운로드하지 못했습니다. ") + DisplayPath(MediaPath(name)) +
+           Cp949("으로 링크되었습니다.") + "\r\n";
+  }
+  void Log(const char* name) const { LogMissingFile(folder.program(), Text("http://x/") + name, MediaPath(name)); }
+  void Arrive(const char* name) const { ASSERT_TRUE(WriteTextFile(MediaPath(name), "x", WriteMode::Create)); }
+
+  test::TempFolder folder;
+  void SetUp() override { ASSERT_TRUE(CreateFolder(folder.program() + "\\images")); }
+};
+
+TEST_F(ErrorLogAtTheEnd, KeepsThisRunsLinesAndTheEarlierFilesStillMissingEachOnce) {
+  const Text foreign = Cp949("손으로 적은 줄") + "\r\n";
+  Log("arrived.jpg");
+  Log("absent.jpg");
+  ASSERT_TRUE(WriteTextFile(LogPath(), foreign, WriteMode::Append));
+  const uint64_t earlier = ErrorLogLength(folder.program());
+  Arrive("arrived.jpg");
+  Log("failed.jpg");
+  Log("absent.jpg");
+  Log("failed.jpg");
+
+  ASSERT_TRUE(KeepOnlyFilesStillMissing(folder.program(), earlier));
+  EXPECT_EQ(test::ReadAll(NativePath(LogPath())), LineOf("absent.jpg") + foreign + LineOf("failed.jpg"));
+  for (const auto& entry : std::filesystem::directory_iterator(folder.native()))
+    EXPECT_EQ(entry.path().string().find(".part-"), std::string::npos) << entry.path();
+}
+
+TEST_F(ErrorLogAtTheEnd, ARunThatLeavesNothingMissingLeavesNoLog) {
+  Log("a.jpg");
+  Log("b.jpg");
+  const uint64_t earlier = ErrorLogLength(folder.program());
+  Arrive("a.jpg");
+  Arrive("b.jpg");
+  ASSERT_TRUE(KeepOnlyFilesStillMissing(folder.program(), earlier));
+  EXPECT_FALSE(FileExists(LogPath()));
+  EXPECT_TRUE(KeepOnlyFilesStillMissing(folder.program(), 0)) << "a run without any log";
+}
+
 }  // namespace
 }  // namespace plimo

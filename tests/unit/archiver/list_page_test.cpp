@@ -104,10 +104,11 @@ TEST(ComposeListPage, KeepsThePostsBetweenTheMarkersAndBlocksLoadHandlers) {
   };
   for (const auto& c : cases) {
     const Text composed = ComposeListPage(c.fetched, 4);
-    const Text front =
-        CommentScript() + "<LINK REL=\"StyleSheet\" HREF=\"paper.css\" type=\"text/css\">" + kPageCharset;
-    ASSERT_EQ(composed.rfind(front, 0), 0u);
-    const Text wrapped = composed.substr(front.size());
+    ASSERT_EQ(composed.rfind(CommentScript(), 0), 0u);
+    const Text sheet = Text("<LINK REL=\"StyleSheet\" HREF=\"paper.css\" type=\"text/css\">") + kPageCharset;
+    const size_t sheetAt = composed.find(sheet);
+    ASSERT_NE(sheetAt, Text::npos);
+    const Text wrapped = composed.substr(sheetAt + sheet.size());
     const size_t tableLength = wrapped.find("</table>") + 8;
     EXPECT_EQ(wrapped.substr(tableLength, wrapped.size() - 2 * tableLength), c.posts) << c.fetched;
     EXPECT_EQ(wrapped.substr(0, tableLength), wrapped.substr(wrapped.size() - tableLength));
@@ -118,16 +119,17 @@ TEST(WriteListPage, PutsTheTitleInFrontAndWritesTheReplacementsWithCrlf) {
   const Text layout = "http://img.plimo.kr/imgs/";
   const Text page = "<a onclick=popview(1)>\n<img src=\"" + layout + "bg_dot.gif\"><img src=\"" + layout +
                     "bg_dot01.gif\">\r\n<img src=\"" + layout + "ico_disk.gif\">" + layout + "ico_n.gif " +
-                    layout + "btn_addmypaper.gif\nfunction sublayer(ch,no,logNo) {}";
+                    layout + "btn_addmypaper.gif\nfunction sublayer(ch,no,logNo) {}" +
+                    "<a href=\"javascript:addMyPaper('223')\">";
   EXPECT_EQ(
       FinishedFileBytes(page, "A/B/", 3),
       "<TITLE>A/B/</TITLE><a noclick=popview(1)>\r\n<img src=\"images/bg_dot.gif\"><img src=\"" + layout +
           "bg_dot01.gif\">\r\n<img src=\"images/ico_disk.gif\">images/ico_n.gif images/btn_addmypaper.gif\r\n"
-          "function sublayer_replace(ch,no,logNo) {}");
+          "function sublayer_replace(ch,no,logNo) {}<a href=\"javascript:void('223')\">");
 
   const std::string composed = FinishedFileBytes(ComposeListPage("x", 1), "A/B/", 1);
-  EXPECT_EQ(composed.rfind("<TITLE>A/B/</TITLE>" + CommentScript() + "<LINK", 0), 0u)
-      << "the script is left as it is";
+  EXPECT_EQ(composed.rfind("<TITLE>A/B/</TITLE>" + CommentScript() + "<script>function blogNev(", 0), 0u)
+      << "the scripts are left as they are";
 }
 
 TEST(WriteListPage, ReplacesAnEarlierPageWhole) {

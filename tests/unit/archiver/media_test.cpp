@@ -13,8 +13,8 @@
 #include "support/golden_file.hpp"
 #include "support/local_server.hpp"
 #include "support/recording_view.hpp"
+#include "support/steps_run.hpp"
 #include "support/temp_folder.hpp"
-#include "job/backup_job.hpp"
 
 namespace plimo {
 namespace {
@@ -51,7 +51,6 @@ struct ScanCase {
   MediaKind kind;
   Text text;
   std::vector<Text> urls;
-  int counted;
 };
 
 TEST(CollectMediaUrls, AcceptsOnlyTheKindsOwnDelimiters) {
@@ -59,57 +58,42 @@ TEST(CollectMediaUrls, AcceptsOnlyTheKindsOwnDelimiters) {
   const Text file = "http://mfiles1.plimo.kr/a.zip";
   const Text avicon = "http://item.plimo.kr/avicon/a.gif";
   const Text emoticon = "http://img.plimo.kr/imgs/emot/e.gif";
-  const Text tabbed = "\t<img src=\"";  // the tab stands 11 bytes before the emoticon
   const ScanCase cases[] = {
-      {"image in double quotes", MediaKind::PostImage, "<img src=\"" + image + "\">", {image}, 0},
-      {"image in a script call", MediaKind::PostImage, "popview('" + image + "')", {image}, 0},
-      {"image as element text ends with the text", MediaKind::PostImage, "<p>" + image + "</p>", {image}, 0},
-      {"image as element text ends at a blank", MediaKind::PostImage, "<p>" + image + "\r\n</p>", {image}, 0},
-      {"image as element text without its end", MediaKind::PostImage, "<p>" + image, {}, 0},
-      {"image after a blank", MediaKind::PostImage, "see " + image + " here", {}, 0},
-      {"image at the very start", MediaKind::PostImage, image + "\"", {}, 0},
-      {"attachment in quotes", MediaKind::Attachment, "href='" + file + "'", {file}, 0},
-      {"attachment as element text", MediaKind::Attachment, "<a>" + file + "</a>", {}, 0},
-      {"avicon in quotes counted", MediaKind::Avicon, "src=\"" + avicon + "\"", {avicon}, 1},
-      {"avicon without quotes counted, stays", MediaKind::Avicon, "src=" + avicon + " >", {}, 1},
-      {"avicon at the very start counted", MediaKind::Avicon, avicon + "\"", {}, 1},
-      {"emoticon behind its tab", MediaKind::Emoticon, tabbed + emoticon + "\">", {emoticon}, 1},
-      {"emoticon without the tab", MediaKind::Emoticon, " <img src=\"" + emoticon + "\">", {}, 0},
-      {"emoticon too near the start", MediaKind::Emoticon, "\"" + emoticon + "\"", {}, 0},
-      {"emoticon behind its tab without quotes",
-       MediaKind::Emoticon,
-       "\t<img src= " + emoticon + " >",
-       {},
-       1},
+      {"image in double quotes", MediaKind::PostImage, "<img src=\"" + image + "\">", {image}},
+      {"image in a script call", MediaKind::PostImage, "popview('" + image + "')", {image}},
+      {"image as element text ends with the text", MediaKind::PostImage, "<p>" + image + "</p>", {image}},
+      {"image as element text ends at a blank", MediaKind::PostImage, "<p>" + image + "\r\n</p>", {image}},
+      {"image as element text without its end", MediaKind::PostImage, "<p>" + image, {}},
+      {"image after a blank", MediaKind::PostImage, "see " + image + " here", {}},
+      {"image at the very start", MediaKind::PostImage, image + "\"", {}},
+      {"attachment in quotes", MediaKind::Attachment, "href='" + file + "'", {file}},
+      {"attachment as element text", MediaKind::Attachment, "<a>" + file + "</a>", {}},
+      {"avicon in quotes", MediaKind::Avicon, "src=\"" + avicon + "\"", {avicon}},
+      {"avicon without quotes stays", MediaKind::Avicon, "src=" + avicon + " >", {}},
+      {"emoticon behind a tab", MediaKind::Emoticon, "\t<img src=\"" + emoticon + "\">", {emoticon}},
+      {"emoticon behind a space", MediaKind::Emoticon, " <img src=\"" + emoticon + "\">", {emoticon}},
+      {"emoticon at the start of the text", MediaKind::Emoticon, "\"" + emoticon + "\"", {emoticon}},
+      {"emoticon without quotes stays", MediaKind::Emoticon, "\t<img src= " + emoticon + " >", {}},
       {"same image three times",
        MediaKind::PostImage,
        "'" + image + "' \"" + image + "\" <b>" + image + "</b>",
-       {image, image, image},
-       0},
-      {"missing closing quote ends the scan",
-       MediaKind::PostImage,
-       "'" + image + " \"" + image + "\"",
-       {},
-       0},
+       {image, image, image}},
+      {"missing closing quote ends the scan", MediaKind::PostImage, "'" + image + " \"" + image + "\"", {}},
   };
   for (const ScanCase& c : cases) {
     MediaList list;
-    int32_t counted = 0;
-    CollectMediaUrls(c.text, c.kind, list, counted);
+    CollectMediaUrls(c.text, c.kind, list);
     EXPECT_EQ(list.urls, c.urls) << c.name;
     EXPECT_EQ(list.localNames.size(), list.urls.size()) << c.name;
-    EXPECT_EQ(counted, c.counted) << c.name;
   }
 }
 
-TEST(CollectMediaUrls, AddsToTheListAndTheCountItIsGiven) {
+TEST(CollectMediaUrls, AddsToTheListItIsGiven) {
   const Text comment =
-      "<img src=\"http://item.plimo.kr/avicon/a.gif\">\t<img src=\"http://img.plimo.kr/imgs/emot/e.gif\">";
+      "<img src=\"http://item.plimo.kr/avicon/a.gif\"> <img src=\"http://img.plimo.kr/imgs/emot/e.gif\">";
   MediaList list;
-  int32_t counted = 5;
-  CollectMediaUrls(comment, MediaKind::Avicon, list, counted);
-  CollectMediaUrls(comment, MediaKind::Emoticon, list, counted);
-  EXPECT_EQ(counted, 7);
+  CollectMediaUrls(comment, MediaKind::Avicon, list);
+  CollectMediaUrls(comment, MediaKind::Emoticon, list);
   EXPECT_EQ(list.localNames, (std::vector<Text>{"avicon\\a.gif", "avicon\\e.gif"}));
 }
 
@@ -121,8 +105,7 @@ TEST(CollectMediaUrls, GivesUpAListPageAfter4096PassedOverOccurrences) {
     for (int i = 0; i < passedOver; ++i) page += unquoted;
     page += quoted;
     MediaList list;
-    int32_t counted = 0;
-    CollectMediaUrls(page, MediaKind::PostImage, list, counted);
+    CollectMediaUrls(page, MediaKind::PostImage, list);
     EXPECT_EQ(list.urls.size(), passedOver == 4096 ? 1u : 0u) << passedOver;
   }
 
@@ -131,24 +114,22 @@ TEST(CollectMediaUrls, GivesUpAListPageAfter4096PassedOverOccurrences) {
   for (int i = 0; i < 5000; ++i) comment += " http://item.plimo.kr/avicon/x.gif";
   comment += "\"http://item.plimo.kr/avicon/last.gif\"";
   MediaList list;
-  int32_t counted = 0;
-  CollectMediaUrls(comment, MediaKind::Avicon, list, counted);
+  CollectMediaUrls(comment, MediaKind::Avicon, list);
   EXPECT_EQ(list.urls.size(), 1u);
-  EXPECT_EQ(counted, 5001);
 }
 
 // An archive beside a server that answers every file with its own URL.
 class MediaDownloads : public testing::Test {
  protected:
   MediaDownloads() {
-    job.m_strBackupDir = folder.program() + "\\archive";
+    job.archiveFolder = folder.program() + "\\archive";
     for (const char* sub : {"", "\\images", "\\files", "\\avicon"})
-      EXPECT_TRUE(CreateFolder(job.m_strBackupDir + sub));
-    job.m_settings.pauseAfterDownload = std::chrono::milliseconds(1);
+      EXPECT_TRUE(CreateFolder(job.archiveFolder + sub));
+    job.settings.pauseAfterDownload = std::chrono::milliseconds(1);
   }
 
   std::string Saved(const Text& localName) const {
-    return test::ReadAll(NativePath(job.m_strBackupDir + "\\" + localName));
+    return test::ReadAll(NativePath(job.archiveFolder + "\\" + localName));
   }
   int RequestsFor(const std::string& url) const {
     const auto requests = server.Requests();
@@ -167,9 +148,9 @@ class MediaDownloads : public testing::Test {
   }};
   test::ScopedProxy proxy{server.ProxyUrl()};
   test::TempFolder folder;
-  BackupJob job;
+  test::StepsInputs job;
   test::RecordingView view;
-  BackupRun run{job, view, {}};
+  BackupRun run = job.RunWith(view);
 };
 
 TEST_F(MediaDownloads, SameImageThreeTimesIsFetchedOnceAndLinkedEverywhere) {
@@ -217,7 +198,7 @@ TEST_F(MediaDownloads, UrlsThatDifferInCaseAloneGetFilesOfTheirOwn) {
 }
 
 TEST_F(MediaDownloads, PresentFileIsLinkedWithoutARequest) {
-  ASSERT_TRUE(WriteTextFile(job.m_strBackupDir + "\\files\\1old.zip", "kept", WriteMode::Create));
+  ASSERT_TRUE(WriteTextFile(job.archiveFolder + "\\files\\1old.zip", "kept", WriteMode::Create));
   Text page = "<a href='http://mfiles1.plimo.kr/old.zip'>old.zip</a>";
   LocalisePageFiles(run, page, 1);
   EXPECT_EQ(page, "<a href='files/1old.zip'>old.zip</a>");
@@ -244,7 +225,7 @@ TEST_F(MediaDownloads, LinksKeepTheRuleNameWhereverItReachesTheFile) {
     Text page = c.page;
     LocalisePageFiles(run, page, 1);
     EXPECT_EQ(page, c.expected) << c.why;
-    EXPECT_TRUE(FileExists(job.m_strBackupDir + "\\" + c.savedAs)) << c.why;
+    EXPECT_TRUE(FileExists(job.archiveFolder + "\\" + c.savedAs)) << c.why;
   }
   EXPECT_EQ(RequestsFor("http://blogfiles1.plimo.kr/a/%ED%95%9C.jpg"), 1);
 }
@@ -278,26 +259,25 @@ TEST_F(MediaDownloads, HostileNamesNeverLeaveTheArchive) {
 
   const std::vector<Text> links = MediaLinks(page + comment);
   EXPECT_EQ(links.size(), 3u);
-  for (const Text& link : links) EXPECT_TRUE(FileExists(job.m_strBackupDir + "\\" + link)) << link;
+  for (const Text& link : links) EXPECT_TRUE(FileExists(job.archiveFolder + "\\" + link)) << link;
 }
 
-TEST_F(MediaDownloads, CommentIconsLinkFromTheCommentFolderAndAreCounted) {
+TEST_F(MediaDownloads, CommentIconsLinkFromTheCommentFolderWhateverStandsBeforeThem) {
   const Text avicon = "http://item.plimo.kr/avicon/2007/03/a.gif";
   const Text emoticon = "http://img.plimo.kr/imgs/emot/set1/smile.gif";
   const Text untabbed = "http://img.plimo.kr/imgs/emot/set1/wink.gif";
   const Text unquoted = "http://item.plimo.kr/avicon/b.gif";
   Text comment = "<img src=\"" + avicon + "\"><img src='" + avicon + "'>\t<img src=\"" + emoticon +
                  "\"> <img src=\"" + untabbed + "\"><img src=" + unquoted + ">";
-  run.vars.nCommentCount = 10;
   LocaliseCommentIcons(run, comment, 4);
 
   EXPECT_EQ(comment, "<img src=\"../avicon/2007_03_a.gif\"><img src='../avicon/2007_03_a.gif'>\t<img src=\"" +
-                         Text("../avicon/set1smile.gif\"> <img src=\"") + untabbed +
-                         "\"><img src=" + unquoted + ">");
-  EXPECT_EQ(run.vars.nCommentCount, 14)
-      << "two quoted avicons, the unquoted one, the emoticon behind its tab";
+                         Text("../avicon/set1smile.gif\"> <img src=\"../avicon/set1wink.gif\"><img src=") +
+                         unquoted + ">");
+  EXPECT_EQ(run.vars.commentCount, 0) << "the comment pages count their entries, not the icon scan";
   EXPECT_EQ(RequestsFor(avicon), 1);
-  EXPECT_EQ(RequestsFor(untabbed) + RequestsFor(unquoted), 0);
+  EXPECT_EQ(RequestsFor(untabbed), 1);
+  EXPECT_EQ(RequestsFor(unquoted), 0);
   EXPECT_EQ(StatusCount("4페이지 백업중...(avicon)"), 1);
   EXPECT_EQ(StatusCount("서버 부하 최소화중..."), 0) << "icons are fetched without the pause";
 

@@ -4,7 +4,7 @@
 
 #include "platform/codepage.hpp"
 #include "support/recording_view.hpp"
-#include "job/backup_job.hpp"
+#include "support/steps_run.hpp"
 
 namespace plimo {
 namespace {
@@ -19,15 +19,15 @@ Text Post(const std::string& titleUtf8, const std::string& blogId, const std::st
 }
 
 struct Analysis {
-  BackupJob job;
+  test::StepsInputs job;
   test::RecordingView view;
-  BackupRun run{job, view, {}};
+  BackupRun run = job.RunWith(view);
 
-  explicit Analysis(const char* blogId = "myblog") { job.m_strBlogId = blogId; }
+  explicit Analysis(const char* blogId = "myblog") { job.blogId = blogId; }
 
   std::vector<std::string> CategoryNames() const {
     std::vector<std::string> names;
-    for (const Text& name : job.m_arrCategoryName) names.push_back(*Cp949ToUtf8(name));
+    for (const Text& name : run.posts.categoryNames) names.push_back(*Cp949ToUtf8(name));
     return names;
   }
 };
@@ -38,21 +38,21 @@ TEST(AnalyseListPage, ThreePostsInTwoCategories) {
                     Post("셋", "myblog", "7", "여행");
   EXPECT_EQ(AnalyseListPage(a.run, page, 3), Cp949("하나/둘/셋/"));
   EXPECT_EQ(a.view.CallsOf("SetStatusText"), std::vector<std::string>{"3페이지 분석중...(avicon)"});
-  EXPECT_EQ(a.run.vars.nPostsFound, 3);
-  EXPECT_EQ(a.job.m_arrCategoryKey, (std::vector<Text>{"12", "7"}));
+  EXPECT_EQ(a.run.vars.postsFound, 3);
+  EXPECT_EQ(a.run.posts.categoryKeys, (std::vector<Text>{"12", "7"}));
   EXPECT_EQ(a.CategoryNames(), (std::vector<std::string>{"일기", "여행"}));
-  ASSERT_EQ(a.job.m_arrPosts.size(), 3u);
+  ASSERT_EQ(a.run.posts.entries.size(), 3u);
   const struct {
     const char *title, *category;
     int key;
   } expected[] = {{"하나", "일기", 12}, {"둘", "일기", 12}, {"셋", "여행", 7}};
   for (int i = 0; i < 3; ++i) {
-    const PostEntry& post = *a.job.m_arrPosts[static_cast<size_t>(i)];
-    EXPECT_EQ(post.pszTitle, Cp949(expected[i].title));
-    EXPECT_EQ(post.pszCategory, Cp949(expected[i].category));
-    EXPECT_EQ(post.nCategoryKey, expected[i].key);
-    EXPECT_EQ(post.nPage, 3);
-    EXPECT_EQ(post.nAnchor, i + 1);
+    const PostEntry& post = *a.run.posts.entries[static_cast<size_t>(i)];
+    EXPECT_EQ(post.title, Cp949(expected[i].title));
+    EXPECT_EQ(post.category, Cp949(expected[i].category));
+    EXPECT_EQ(post.categoryKey, expected[i].key);
+    EXPECT_EQ(post.page, 3);
+    EXPECT_EQ(post.anchor, i + 1);
   }
 }
 
@@ -61,10 +61,10 @@ TEST(AnalyseListPage, ACategoryKeepsTheNameItWasFirstMetUnder) {
   AnalyseListPage(a.run, Post("A", "myblog", "12", "old"), 1);
   AnalyseListPage(a.run, Post("B", "myblog", "12", "renamed") + Post("C", "myblog", "3", "other"), 2);
   EXPECT_EQ(a.CategoryNames(), (std::vector<std::string>{"old", "other"}));
-  ASSERT_EQ(a.job.m_arrPosts.size(), 3u);
-  EXPECT_EQ(a.job.m_arrPosts[1]->pszCategory, "renamed");
-  EXPECT_EQ(a.job.m_arrPosts[1]->nAnchor, 1) << "anchors count per page";
-  EXPECT_EQ(a.job.m_arrPosts[2]->nAnchor, 2);
+  ASSERT_EQ(a.run.posts.entries.size(), 3u);
+  EXPECT_EQ(a.run.posts.entries[1]->category, "renamed");
+  EXPECT_EQ(a.run.posts.entries[1]->anchor, 1) << "anchors count per page";
+  EXPECT_EQ(a.run.posts.entries[2]->anchor, 2);
 }
 
 // Each case is a page that goes wrong at its first post; the title marker after it must not be reached.
@@ -97,9 +97,9 @@ TEST(AnalyseListPage, AMissingMarkerEndsThePageAtThatPost) {
   for (const auto& c : cases) {
     Analysis a;
     EXPECT_EQ(AnalyseListPage(a.run, c.page, 1), c.titles) << c.what;
-    EXPECT_EQ(a.run.vars.nPostsFound, 1) << c.what;
-    EXPECT_EQ(a.job.m_arrPosts.size(), c.entries) << c.what;
-    EXPECT_EQ(a.job.m_arrCategoryName, c.categoryNames) << c.what;
+    EXPECT_EQ(a.run.vars.postsFound, 1) << c.what;
+    EXPECT_EQ(a.run.posts.entries.size(), c.entries) << c.what;
+    EXPECT_EQ(a.run.posts.categoryNames, c.categoryNames) << c.what;
   }
 }
 
@@ -115,8 +115,8 @@ TEST(AnalyseListPage, EveryPostMovesTheOverallProgress) {
   };
   for (const auto& c : cases) {
     Analysis a;
-    a.run.vars.nPostTotal = c.total;
-    a.run.vars.nPostsFound = c.foundBefore;
+    a.run.vars.postTotal = c.total;
+    a.run.vars.postsFound = c.foundBefore;
     AnalyseListPage(a.run, Post("A", "myblog", "1", "c"), 2);
     EXPECT_EQ(a.view.CallsOf("SetOverallPercent"), c.percents) << c.total;
     EXPECT_EQ(a.view.CallsOf("SetCaptionText"), c.captions) << c.total;
@@ -125,7 +125,7 @@ TEST(AnalyseListPage, EveryPostMovesTheOverallProgress) {
 
 TEST(AnalyseListPage, ReportsForEveryPostInOrder) {
   Analysis a;
-  a.run.vars.nPostTotal = 4;
+  a.run.vars.postTotal = 4;
   AnalyseListPage(a.run, Post("A", "myblog", "1", "c") + Post("B", "myblog", "1", "c"), 1);
   EXPECT_EQ(a.view.CallsOf("SetOverallPercent"), (std::vector<std::string>{"25", "50"}));
   EXPECT_EQ(a.view.CallsOf("SetCaptionText"), (std::vector<std::string>{"25% 완료", "50% 완료"}));
@@ -166,8 +166,8 @@ TEST(CollectPostDates, KeepsTheNewestAndOldestRealDateWhateverTheOrderOfTheList)
       for (const char* date : dates) page += Post("t", "b", "1", "c", date);
       CollectPostDates(vars, page);
     }
-    EXPECT_EQ(vars.strNewestDate, c.newest) << c.order;
-    EXPECT_EQ(vars.strOldestDate, c.oldest) << c.order;
+    EXPECT_EQ(vars.newestDate, c.newest) << c.order;
+    EXPECT_EQ(vars.oldestDate, c.oldest) << c.order;
   }
 }
 

@@ -8,11 +8,11 @@
 
 #include "index/help_project.hpp"
 #include "job/index_steps.hpp"
-#include "job/backup_job.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "support/local_server.hpp"
 #include "support/recording_view.hpp"
+#include "support/steps_run.hpp"
 #include "support/temp_folder.hpp"
 
 namespace plimo {
@@ -41,15 +41,15 @@ const GoldenCase kCases[] = {
      {"index.html", "P2.html", "블로그.hhp", "블로그.hhc"}},
 };
 
-void AddPosts(BackupJob& job) {
-  job.m_arrCategoryName = {Cp949("일기"), Cp949("여행 \"사진\"")};
-  job.m_arrCategoryKey = {"12", "7"};
+void AddPosts(CollectedPosts& collected) {
+  collected.categoryNames = {Cp949("일기"), Cp949("여행 \"사진\"")};
+  collected.categoryKeys = {"12", "7"};
   const struct {
     const char* title;
     int32_t page, anchor, key;
   } posts[] = {{"첫 글", 1, 1, 12}, {"바다", 1, 2, 7}, {"둘째 날", 2, 1, 12}, {"100% 끝", 3, 2, 12}};
   for (const auto& post : posts)
-    job.m_arrPosts.push_back(
+    collected.entries.push_back(
         std::make_unique<PostEntry>(PostEntry{"", Cp949(post.title), post.page, post.anchor, post.key}));
 }
 
@@ -69,18 +69,18 @@ TEST_P(ArchiveGolden, ClosingFilesMatchTheExpectedBytes) {
   });
   test::ScopedProxy proxy(server.ProxyUrl());
   test::TempFolder folder;
-  BackupJob job;
-  job.m_strBlogId = "quelm";
-  job.m_strBackupDir = folder.program();
+  test::StepsInputs job;
+  job.blogId = "quelm";
+  job.archiveFolder = folder.program();
   test::RecordingView view;
-  BackupRun run{job, view, golden.vars};
+  BackupRun run = job.RunWith(view);
+  run.vars = golden.vars;
 
   // In the order of a run: the header with page 1, the help files and the end after the last page.
-  ASSERT_TRUE(WriteIndexHeader(run));
-  if (golden.withCategories) AddPosts(job);
-  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, run.vars.strBlogTitle));
-  job.EmptyCollectedArrays();
-  ASSERT_TRUE(FinishArchive(run));
+  ASSERT_TRUE(StartIndexPage(run));
+  if (golden.withCategories) AddPosts(run.posts);
+  ASSERT_TRUE(WriteHelpProject(job.archiveFolder, run.posts, run.vars.blogTitle));
+  ASSERT_TRUE(CloseIndexPage(run));
 
   const char* data = std::getenv("PLIMO_TEST_DATA");
   ASSERT_NE(data, nullptr) << "PLIMO_TEST_DATA is set by CTest";

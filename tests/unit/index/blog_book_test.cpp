@@ -22,10 +22,10 @@ std::string SavedPage(const std::vector<std::string>& titles) {
 
 void AddPost(CollectedPosts& posts, int page, int anchor) {
   auto entry = std::make_unique<PostEntry>();
-  entry->pszTitle = "t";
-  entry->nPage = page;
-  entry->nAnchor = anchor;
-  posts.m_arrPosts.push_back(std::move(entry));
+  entry->title = "t";
+  entry->page = page;
+  entry->anchor = anchor;
+  posts.entries.push_back(std::move(entry));
 }
 
 // Whatever keeps a post of the archive out of the book and its search is counted and named by page,

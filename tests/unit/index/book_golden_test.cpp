@@ -20,14 +20,14 @@ namespace fs = std::filesystem;
 // The posts of the stored archive as its run collected them.
 CollectedPosts StoredArchivePosts() {
   CollectedPosts posts;
-  posts.m_arrCategoryName = {Cp949("사는 이야기"), Cp949("여행 & 사진")};
-  posts.m_arrCategoryKey = {"7", "8"};
+  posts.categoryNames = {Cp949("사는 이야기"), Cp949("여행 & 사진")};
+  posts.categoryKeys = {"7", "8"};
   const struct {
     const char* title;
     int32_t page, anchor, key;
   } entries[] = {{"바다 구경", 1, 1, 7}, {"목록 <ul>", 1, 2, 8}, {"1 < 2 & 3", 2, 1, 7}, {"산책", 2, 2, 8}};
   for (const auto& entry : entries)
-    posts.m_arrPosts.push_back(
+    posts.entries.push_back(
         std::make_unique<PostEntry>(PostEntry{"", Cp949(entry.title), entry.page, entry.anchor, entry.key}));
   return posts;
 }

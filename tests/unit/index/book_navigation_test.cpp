@@ -21,8 +21,8 @@ std::vector<std::string> Outline(const std::vector<ContentsEntry>& entries, cons
 CollectedPosts Collected() {
   CollectedPosts posts;
   for (const auto& [name, key] : {std::pair{"일기", "12"}, {"여행 &amp; 사진", "7"}, {"빈 분류", "30"}}) {
-    posts.m_arrCategoryName.push_back(Cp949(name));
-    posts.m_arrCategoryKey.push_back(key);
+    posts.categoryNames.push_back(Cp949(name));
+    posts.categoryKeys.push_back(key);
   }
   const struct {
     const char* title;
@@ -32,7 +32,7 @@ CollectedPosts Collected() {
   } entries[] = {{"첫 글", 1, 1, 12},    {"바다", 1, 2, 7}, {"둘째 날", 2, 1, 12},
                  {"<b>산</b>", 2, 2, 7}, {"", 3, 1, 12},    {"사라진 글", 4, 1, 30}};
   for (const auto& entry : entries)
-    posts.m_arrPosts.push_back(
+    posts.entries.push_back(
         std::make_unique<PostEntry>(PostEntry{"", Cp949(entry.title), entry.page, entry.anchor, entry.key}));
   return posts;
 }

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "job/backup_job.hpp"
+#include "blog/blog_posts.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "support/temp_folder.hpp"
@@ -20,13 +20,13 @@ std::string ReadUtf8(const Text& path) {
   return Cp949ToUtf8Lossy(Text(std::istreambuf_iterator<char>(in), {}));
 }
 
-void AddCategory(BackupJob& job, const char* name, const char* key) {
-  job.m_arrCategoryName.push_back(Cp949(name));
-  job.m_arrCategoryKey.push_back(key);
+void AddCategory(CollectedPosts& posts, const char* name, const char* key) {
+  posts.categoryNames.push_back(Cp949(name));
+  posts.categoryKeys.push_back(key);
 }
 
-void AddPost(BackupJob& job, const char* title, int32_t page, int32_t anchor, int32_t key) {
-  job.m_arrPosts.push_back(std::make_unique<PostEntry>(PostEntry{"", Cp949(title), page, anchor, key}));
+void AddPost(CollectedPosts& posts, const char* title, int32_t page, int32_t anchor, int32_t key) {
+  posts.entries.push_back(std::make_unique<PostEntry>(PostEntry{"", Cp949(title), page, anchor, key}));
 }
 
 // The contents as the reader of the book sees them: each entry's name, and its page when it has one.
@@ -51,12 +51,12 @@ std::vector<std::pair<std::string, std::string>> Entries(const std::string& cont
 
 class HelpProject : public ::testing::Test {
  protected:
-  HelpProject() { job.m_strBackupDir = folder.program(); }
   std::string Project() const { return ReadUtf8(folder.program() + "\\" + Cp949("블로그.hhp")); }
   std::string Contents() const { return ReadUtf8(folder.program() + "\\" + Cp949("블로그.hhc")); }
 
   test::TempFolder folder;
-  BackupJob job;
+  Text root = folder.program();
+  CollectedPosts posts;
 };
 
 TEST_F(HelpProject, TitleEndsTheOptionsAsItWasFound) {
@@ -66,17 +66,17 @@ TEST_F(HelpProject, TitleEndsTheOptionsAsItWasFound) {
   } cases[] = {{"나의 블로그 ", "\r\nTitle=나의 블로그 \r\n\r\n[INFOTYPES]"},
                {"", "\r\nTitle=\r\n\r\n[INFOTYPES]"}};
   for (const auto& c : cases) {
-    ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, Cp949(c.title)));
+    ASSERT_TRUE(WriteHelpProject(root, posts, Cp949(c.title)));
     EXPECT_TRUE(Project().starts_with("[OPTIONS]\r\nCompatibility=1.1 or later\r\n")) << c.title;
     EXPECT_TRUE(Project().ends_with(c.line)) << c.title;
   }
 }
 
 TEST_F(HelpProject, LineBreaksInNamesNeverStartALineOfTheirOwn) {
-  AddCategory(job, "여행\r\n[FILES]", "7");
-  AddPost(job, "글\nDefault topic=x.html", 1, 1, 7);
+  AddCategory(posts, "여행\r\n[FILES]", "7");
+  AddPost(posts, "글\nDefault topic=x.html", 1, 1, 7);
   const Text title = Cp949("제목\r\nCompiled file=C:\\Users\\Public\\evil.chm\n[FILES]\r..\\passwords.txt");
-  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, title));
+  ASSERT_TRUE(WriteHelpProject(root, posts, title));
   EXPECT_TRUE(Project().ends_with("\r\nTitle=제목  Compiled file=C:\\Users\\Public\\evil.chm [FILES] ..\\passwords.txt"
                                   "\r\n\r\n[INFOTYPES]"))
       << Project();
@@ -88,14 +88,14 @@ TEST_F(HelpProject, LineBreaksInNamesNeverStartALineOfTheirOwn) {
 }
 
 TEST_F(HelpProject, CategoryMetOnThreePagesIsOneFolderWithItsPostsInReadingOrder) {
-  AddCategory(job, "일기", "12");
-  AddCategory(job, "여행", "7");
-  AddPost(job, "첫 글", 1, 1, 12);
-  AddPost(job, "바다", 1, 2, 7);
-  AddPost(job, "둘째 날", 2, 1, 12);
-  AddPost(job, "산", 2, 2, 7);
-  AddPost(job, "<b>셋째</b> & 끝", 3, 2, 12);
-  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, ""));
+  AddCategory(posts, "일기", "12");
+  AddCategory(posts, "여행", "7");
+  AddPost(posts, "첫 글", 1, 1, 12);
+  AddPost(posts, "바다", 1, 2, 7);
+  AddPost(posts, "둘째 날", 2, 1, 12);
+  AddPost(posts, "산", 2, 2, 7);
+  AddPost(posts, "<b>셋째</b> & 끝", 3, 2, 12);
+  ASSERT_TRUE(WriteHelpProject(root, posts, ""));
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"블로그 스토리", "index.html"},   {"일기", ""}, {"첫 글", "P1.html#1"}, {"둘째 날", "P2.html#1"},
       {"<b>셋째</b> & 끝", "P3.html#2"}, {"여행", ""}, {"바다", "P1.html#2"},  {"산", "P2.html#2"},
@@ -104,9 +104,9 @@ TEST_F(HelpProject, CategoryMetOnThreePagesIsOneFolderWithItsPostsInReadingOrder
 }
 
 TEST_F(HelpProject, DoubleQuoteInANameDoesNotEndItsAttribute) {
-  AddCategory(job, "\"여행\"", "7");
-  AddPost(job, "그가 \"안녕\" 했다", 1, 1, 7);
-  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, ""));
+  AddCategory(posts, "\"여행\"", "7");
+  AddPost(posts, "그가 \"안녕\" 했다", 1, 1, 7);
+  ASSERT_TRUE(WriteHelpProject(root, posts, ""));
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"블로그 스토리", "index.html"},
       {"&quot;여행&quot;", ""},
@@ -116,8 +116,8 @@ TEST_F(HelpProject, DoubleQuoteInANameDoesNotEndItsAttribute) {
 }
 
 TEST_F(HelpProject, WithoutCategoriesTheContentsHoldOnlyTheRootEntry) {
-  AddPost(job, "분류 없는 글", 1, 1, 0);
-  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, ""));
+  AddPost(posts, "분류 없는 글", 1, 1, 0);
+  ASSERT_TRUE(WriteHelpProject(root, posts, ""));
   const std::string contents = Contents();
   EXPECT_EQ(Entries(contents),
             (std::vector<std::pair<std::string, std::string>>{{"블로그 스토리", "index.html"}}));
@@ -125,18 +125,18 @@ TEST_F(HelpProject, WithoutCategoriesTheContentsHoldOnlyTheRootEntry) {
 }
 
 TEST_F(HelpProject, RunIntoTheSameArchiveReplacesBothFiles) {
-  AddCategory(job, "일기", "12");
-  AddPost(job, "첫 글", 1, 1, 12);
-  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, Cp949("예전 제목")));
-  job.EmptyCollectedArrays();
-  ASSERT_TRUE(WriteHelpProject(job.m_strBackupDir, job, Cp949("새 제목")));
+  AddCategory(posts, "일기", "12");
+  AddPost(posts, "첫 글", 1, 1, 12);
+  ASSERT_TRUE(WriteHelpProject(root, posts, Cp949("예전 제목")));
+  posts = {};
+  ASSERT_TRUE(WriteHelpProject(root, posts, Cp949("새 제목")));
   EXPECT_EQ(Project().find("예전"), std::string::npos);
   EXPECT_EQ(Entries(Contents()).size(), 1u);
 }
 
 TEST_F(HelpProject, ReportsAFolderThatCannotBeWritten) {
-  job.m_strBackupDir = folder.program() + "\\missing";
-  EXPECT_FALSE(WriteHelpProject(job.m_strBackupDir, job, ""));
+  root = folder.program() + "\\missing";
+  EXPECT_FALSE(WriteHelpProject(root, posts, ""));
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ struct FigureRow {
 
 RunVariables Figures(const Text& newest, const Text& oldest, int32_t posts, int32_t comments) {
   RunVariables vars;
-  vars.strNewestDate = newest;
-  vars.strOldestDate = oldest;
-  vars.nPostTotal = posts;
-  vars.nCommentCount = comments;
+  vars.newestDate = newest;
+  vars.oldestDate = oldest;
+  vars.postTotal = posts;
+  vars.commentCount = comments;
   return vars;
 }
 

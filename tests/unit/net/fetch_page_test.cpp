@@ -5,12 +5,12 @@
 #include <map>
 #include <thread>
 
-#include "job/backup_job.hpp"
 #include "archiver/download_file.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "support/local_server.hpp"
 #include "support/recording_view.hpp"
+#include "support/steps_run.hpp"
 #include "support/temp_folder.hpp"
 
 namespace plimo {
@@ -208,19 +208,19 @@ TEST(Session, CookiesOfALoginGoWithEveryLaterRequestFromAnyThread) {
   });
   ScopedProxy proxy(server.ProxyUrl());
   test::TempFolder folder;
-  BackupJob job;
-  job.m_strBackupDir = folder.program();
+  test::StepsInputs job;
+  job.archiveFolder = folder.program();
   test::RecordingView view;
 
   std::thread login(
-      [&] { EXPECT_TRUE(FetchPage(job.m_inet, "http://id.plimo.kr/login.plm?id=a", job.m_settings)); });
+      [&] { EXPECT_TRUE(FetchPage(job.session, "http://id.plimo.kr/login.plm?id=a", job.settings)); });
   login.join();
   std::thread reader(
-      [&] { EXPECT_TRUE(FetchPage(job.m_inet, "http://blog.plimo.kr/PostList.plm", job.m_settings)); });
+      [&] { EXPECT_TRUE(FetchPage(job.session, "http://blog.plimo.kr/PostList.plm", job.settings)); });
   reader.join();
-  EXPECT_EQ(
-      DownloadFile(job, view, "http://blogfiles3.plimo.kr/a.jpg", folder.program() + "\\a.jpg", Pause::Skip),
-      TransferEnd::Complete);
+  EXPECT_EQ(DownloadFile(job.RunWith(view), "http://blogfiles3.plimo.kr/a.jpg", folder.program() + "\\a.jpg",
+                         Pause::Skip),
+            TransferEnd::Complete);
 
   const std::vector<test::ReceivedRequest> requests = server.Requests();
   ASSERT_EQ(requests.size(), 3u);

@@ -1,15 +1,16 @@
-#include "job/backup_thread.hpp"
+#include "job/run_backup.hpp"
 
 #include <algorithm>
 #include <optional>
 #include <variant>
 #include <vector>
 
-#include "archiver/backup_run.hpp"
 #include "archiver/comment_pages.hpp"
+#include "archiver/error_log.hpp"
 #include "archiver/list_page.hpp"
 #include "archiver/media.hpp"
 #include "archiver/post_analysis.hpp"
+#include "blog/archive_layout.hpp"
 #include "index/blog_book.hpp"
 #include "index/contents_page.hpp"
 #include "index/help_project.hpp"
@@ -38,12 +39,12 @@ constexpr int kAnnouncedPagesFactor = 2;
 constexpr int kPagesPastAnnounced = 10;
 constexpr int kMostListPages = 30000;
 
-// The run as the driver holds it: the whole record and the front end, beside what the page steps
-// share.
+// The run as the driver holds it: the front end, what the page steps share, the last reply to a
+// list page it gave up on, and the files it could not write.
 struct DrivenRun {
-  BackupJob& job;
   JobView& view;
   BackupRun& steps;
+  FetchReply listPageFailure{};
   // Files of the archive that could not be written: the run goes on without them, and its end
   // says so.
   std::vector<WriteFailure> unwritten{};
@@ -62,11 +63,11 @@ Text NotFoundMessage() {
 
 // The blog main page gives the post count; page 1 tells an unregistered blog.
 std::optional<RunEnd> CheckBlog(DrivenRun& run) {
-  BackupJob& job = run.job;
+  const BackupRun& steps = run.steps;
   const auto mainPage =
-      FetchPage(job.m_inet, BlogMainUrl(job.m_strBlogId), job.m_settings, &job.m_bStopRequested);
+      FetchPage(steps.session, BlogMainUrl(steps.blogId), steps.settings, &steps.stop.Flag());
   // A fetch cut by a stop says nothing about the blog.
-  if (job.m_bStopRequested) return RunEnd::Stopped;
+  if (steps.stop.Requested()) return RunEnd::Stopped;
   const Text countMarker = kPostCountMarker;
   const int marker = mainPage ? Find(mainPage->text, countMarker) : -1;
   if (marker < 0) {
@@ -75,11 +76,11 @@ std::optional<RunEnd> CheckBlog(DrivenRun& run) {
   }
   const int countStart = marker + static_cast<int>(countMarker.size());
   const int close = Find(mainPage->text, ")", countStart);
-  if (close >= 0) run.steps.vars.nPostTotal = ReadNumber(Mid(mainPage->text, countStart, close - countStart));
+  if (close >= 0) run.steps.vars.postTotal = ReadNumber(Mid(mainPage->text, countStart, close - countStart));
 
   const auto firstPage =
-      FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, 1), job.m_settings, &job.m_bStopRequested);
-  if (job.m_bStopRequested) return RunEnd::Stopped;
+      FetchPage(steps.session, ListPageUrl(steps.blogId, 1), steps.settings, &steps.stop.Flag());
+  if (steps.stop.Requested()) return RunEnd::Stopped;
   if (firstPage && Find(firstPage->text, UnregisteredBlogMarker()) >= 0) {
     run.view.ShowMessage(Cp949("등록되지 않은 블로그입니다."));
     return RunEnd::NotRegistered;
@@ -95,26 +96,26 @@ struct ListPageFetch {
 // An empty reply, a busy or error status, or a page too short to be one is asked for again after
 // a pause that doubles each time (or what the service's Retry-After asks), a bounded number of
 // times, and never past a stop request.
-ListPageFetch FetchListPage(DrivenRun& run, int n) {
-  BackupJob& job = run.job;
-  const RunSettings& settings = job.m_settings;
+ListPageFetch FetchListPage(DrivenRun& run, int page) {
+  const BackupRun& steps = run.steps;
+  const RunSettings& settings = steps.settings;
   const Text endMarker = EndOfListMarker();
   RunSettings::Duration pause = settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
-    run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), n));
-    run.view.ReportProgress({RunStep::ListPage, n, run.steps.vars.nPostsFound});
+    run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), page));
+    run.view.ReportProgress({RunStep::ListPage, page, steps.vars.postsFound});
     run.view.ShowFileProgress(false);
     // No stop flag: the page being fetched is the current page, which a stop lets finish; its
     // deadline bounds the wait.
-    auto page = FetchPage(job.m_inet, ListPageUrl(job.m_strBlogId, n), settings);
-    const FetchReply& reply = ReplyOf(page);
+    auto fetched = FetchPage(steps.session, ListPageUrl(steps.blogId, page), settings);
+    const FetchReply& reply = ReplyOf(fetched);
     const bool busy = reply.status == 429 || reply.status >= 500;
-    const bool usable = page && !page->text.empty() && !busy &&
-                        (page->text.size() >= kShortestListPage || Find(page->text, endMarker) >= 0);
-    if (usable) return {std::move(page->text)};
+    const bool usable = fetched && !fetched->text.empty() && !busy &&
+                        (fetched->text.size() >= kShortestListPage || Find(fetched->text, endMarker) >= 0);
+    if (usable) return {std::move(fetched->text)};
     if (attempt >= settings.listPageTries ||
         (reply.failure == FetchFailure::TooLarge && attempt >= kTooLargeListPageTries)) {
-      job.m_listPageFailure = reply;
+      run.listPageFailure = reply;
       return {};
     }
 
@@ -123,12 +124,12 @@ ListPageFetch FetchListPage(DrivenRun& run, int n) {
       wait = std::max<RunSettings::Duration>(
           wait, std::min<RunSettings::Duration>(std::chrono::seconds(reply.retryAfterSeconds),
                                                 std::chrono::minutes(5)));
-    if (!job.PauseUnlessStopped(wait)) return {std::nullopt, RunEnd::Stopped};
+    if (!steps.stop.Pause(wait)) return {std::nullopt, RunEnd::Stopped};
     pause = std::min(pause * 2, settings.longestRetryPause);
   }
 }
 
-enum class PageOutcome { Saved, EndOfList, CutShort };
+enum class ListEnd { EndOfList, CutShort };
 
 // What the pages so far tell about the next: the posts of the last page and the most posts a page
 // has held.
@@ -138,67 +139,87 @@ struct CrawlTrack {
 };
 
 int LastPageToFetch(const RunVariables& vars, const CrawlTrack& track) {
-  if (vars.nPostTotal <= 0 || track.mostPostsOnAPage <= 0) return kMostListPages;
+  if (vars.postTotal <= 0 || track.mostPostsOnAPage <= 0) return kMostListPages;
   const int64_t announcedPages =
-      (static_cast<int64_t>(vars.nPostTotal) + track.mostPostsOnAPage - 1) / track.mostPostsOnAPage;
+      (static_cast<int64_t>(vars.postTotal) + track.mostPostsOnAPage - 1) / track.mostPostsOnAPage;
   return static_cast<int>(
       std::min<int64_t>(kMostListPages, announcedPages * kAnnouncedPagesFactor + kPagesPastAnnounced));
 }
 
-// One pass of the page loop: page n fetched, converted with its comments and media, and written.
-std::variant<PageOutcome, RunEnd> BackupListPage(DrivenRun& run, CrawlTrack& track, int n) {
-  if (n > LastPageToFetch(run.steps.vars, track)) {
-    run.steps.listCutShort = Format(
-        Cp949("목록이 블로그가 알린 글 수보다 훨씬 길게 이어져 %d페이지 앞에서 백업을 마쳤습니다."), n);
-    return PageOutcome::CutShort;
-  }
-  ListPageFetch fetched = FetchListPage(run, n);
-  if (!fetched.page) return fetched.failure;
-  Text& page = *fetched.page;
-  if (Find(page, EndOfListMarker()) >= 0) return PageOutcome::EndOfList;
+// A list page fetched and composed, holding posts that the page before did not show; or why the
+// crawl goes no further.
+using ReadPage = std::variant<Text, ListEnd, RunEnd>;
 
-  Text text = ComposeListPage(page, n);
-  Text().swap(page);
+ReadPage ReadListPage(DrivenRun& run, CrawlTrack& track, int page) {
+  BackupRun& steps = run.steps;
+  steps.vars.listPage = page;
+  if (page > LastPageToFetch(steps.vars, track)) {
+    steps.listCutShort = Format(
+        Cp949("목록이 블로그가 알린 글 수보다 훨씬 길게 이어져 %d페이지 앞에서 백업을 마쳤습니다."), page);
+    return ListEnd::CutShort;
+  }
+  ListPageFetch fetched = FetchListPage(run, page);
+  if (!fetched.page) return fetched.failure;
+  if (Find(*fetched.page, EndOfListMarker()) >= 0) return ListEnd::EndOfList;
+
+  Text text = ComposeListPage(*fetched.page, page);
+  Text().swap(*fetched.page);
   PagePosts posts = PostsOfPage(text);
   if (posts.count == 0) {
-    run.steps.listCutShort =
-        Format(Cp949("%d페이지에 글도 목록의 끝도 없어 그 앞에서 백업을 마쳤습니다."), n);
-    return PageOutcome::CutShort;
+    steps.listCutShort = Format(Cp949("%d페이지에 글도 목록의 끝도 없어 그 앞에서 백업을 마쳤습니다."), page);
+    return ListEnd::CutShort;
   }
   if (posts.titlesAndDates == track.previousPosts) {
-    run.steps.listCutShort =
-        Format(Cp949("%d페이지가 앞 페이지와 같은 글을 다시 보여 주어 그 앞에서 백업을 마쳤습니다."), n);
-    return PageOutcome::CutShort;
+    steps.listCutShort =
+        Format(Cp949("%d페이지가 앞 페이지와 같은 글을 다시 보여 주어 그 앞에서 백업을 마쳤습니다."), page);
+    return ListEnd::CutShort;
   }
   track.previousPosts = std::move(posts.titlesAndDates);
   track.mostPostsOnAPage = std::max(track.mostPostsOnAPage, posts.count);
+  return text;
+}
 
-  if (n == 1) {
-    LocaliseLayoutImages(run.steps);
-    run.Note(WriteIndexHeader(run.steps));
-  }
-  const auto file = OpenPageFile(run.view, run.job.m_strBackupDir + Format("\\P%d.html", n));
+// The page converted with its comments and media, and written. Empty when it was, or its
+// file could not be opened.
+std::optional<RunEnd> SaveListPage(DrivenRun& run, Text& text, int page) {
+  BackupRun& steps = run.steps;
+  const auto file = OpenPageFile(run.view, ListPagePath(steps.archiveFolder, page));
   if (!file) return RunEnd::WriteFailed;
-  run.view.ReportProgress({RunStep::CommentPages, n, run.steps.vars.nPostsFound});
-  run.Note(SaveCommentPages(run.steps, text, n));
-  run.view.ReportProgress({RunStep::PageFiles, n, run.steps.vars.nPostsFound});
-  LocalisePageFiles(run.steps, text, n);
-  const Text pageTitles = AnalyseListPage(run.steps, text, n);
-  CollectPostDates(run.steps.vars, text);
+  run.view.ReportProgress({RunStep::CommentPages, page, steps.vars.postsFound});
+  run.Note(SaveCommentPages(steps, text, page));
+  run.view.ReportProgress({RunStep::PageFiles, page, steps.vars.postsFound});
+  LocalisePageFiles(steps, text, page);
+  const Text pageTitles = AnalyseListPage(steps, text, page);
+  CollectPostDates(steps.vars, text);
   run.Note(WriteListPage(text, pageTitles, **file));
-  return PageOutcome::Saved;
+  return std::nullopt;
+}
+
+// Once the first list page shows that the blog has posts, the archive gets what every page of it
+// shows: the layout images, and the head of the index page with the blog's title.
+WriteResult StartArchive(BackupRun& steps) {
+  LocaliseLayoutImages(steps);
+  return StartIndexPage(steps);
+}
+
+// Why the crawl goes no further: nothing at the end of the list, where the archive is finished.
+std::optional<RunEnd> EndOfCrawl(const ReadPage& read) {
+  if (const RunEnd* end = std::get_if<RunEnd>(&read)) return *end;
+  return std::nullopt;
 }
 
 // The page loop: pages 1, 2, ... until the service shows its end-of-list page, or the pages show
 // that it never will. Empty when the archive is to be finished; otherwise how the run ended early.
 std::optional<RunEnd> CrawlListPages(DrivenRun& run) {
-  run.steps.vars.strBlogTitle.clear();
   CrawlTrack track;
-  for (run.steps.vars.nListPage = 1;; ++run.steps.vars.nListPage) {
-    const auto outcome = BackupListPage(run, track, run.steps.vars.nListPage);
-    if (const RunEnd* end = std::get_if<RunEnd>(&outcome)) return *end;
-    if (std::get<PageOutcome>(outcome) != PageOutcome::Saved) return std::nullopt;
-    if (run.job.m_bStopRequested) return RunEnd::Stopped;
+  ReadPage read = ReadListPage(run, track, 1);
+  if (!std::holds_alternative<Text>(read)) return EndOfCrawl(read);
+  run.Note(StartArchive(run.steps));
+  for (int page = 1;; ++page) {
+    if (const std::optional<RunEnd> end = SaveListPage(run, std::get<Text>(read), page)) return end;
+    if (run.steps.stop.Requested()) return RunEnd::Stopped;
+    read = ReadListPage(run, track, page + 1);
+    if (!std::holds_alternative<Text>(read)) return EndOfCrawl(read);
   }
 }
 
@@ -214,71 +235,69 @@ Text PostsLeftOutSentence(const BlogBookResult& book) {
                 named);
 }
 
-RunEnd FinishRun(DrivenRun& run) {
-  BackupJob& job = run.job;
-  run.Note(WriteHelpProject(job.m_strBackupDir, job, run.steps.vars.strBlogTitle));
+// The files that close the archive, then what the person learns of the end.
+RunEnd CompleteArchive(DrivenRun& run) {
+  BackupRun& steps = run.steps;
+  const Text& archive = steps.archiveFolder;
+  run.Note(WriteHelpProject(archive, steps.posts, steps.vars.blogTitle));
   const BlogBookResult book =
-      WriteBlogBook({job.m_strBackupDir, job.m_strBlogId, run.steps.vars.strBlogTitle, run.steps.vars, job,
-                     std::chrono::system_clock::now(), run.steps.vars.nListPage - 1});
-  job.EmptyCollectedArrays();
-  run.Note(FinishArchive(run.steps));
-  run.Note(AppendContentsLink(job.m_strBackupDir));
+      WriteBlogBook({archive, steps.blogId, steps.vars.blogTitle, steps.vars, steps.posts,
+                     std::chrono::system_clock::now(), steps.vars.listPage - 1});
+  run.Note(CloseIndexPage(steps));
+  run.Note(AppendContentsLink(archive));
   const bool writeFailed = !book.written || !run.unwritten.empty();
-  run.view.ReportProgress({RunStep::Finished, run.steps.vars.nListPage, run.steps.vars.nPostsFound});
+  run.view.ReportProgress({RunStep::Finished, steps.vars.listPage, steps.vars.postsFound});
   run.view.SetOverallPercent(100);
   run.view.SetCaptionText(Format("%d%%", 100));
   if (writeFailed)
     run.view.ShowMessage(
         Cp949("일부 파일을 저장하지 못했습니다. 디스크 공간과 쓰기 권한을 확인한 뒤 다시 백업하세요."));
-  if (run.steps.filesMissing > 0) run.view.ShowMessage(MissingFilesSentence(run.steps.filesMissing));
+  if (steps.filesMissing > 0) run.view.ShowMessage(MissingFilesSentence(steps.filesMissing));
   if (book.postsLeftOut > 0) run.view.ShowMessage(PostsLeftOutSentence(book));
-  if (!run.steps.listCutShort.empty()) {
-    run.view.ShowMessage(run.steps.listCutShort);
+  if (!steps.listCutShort.empty()) {
+    run.view.ShowMessage(steps.listCutShort);
     return writeFailed ? RunEnd::WriteFailed : RunEnd::ListCutShort;
   }
-  if (run.steps.vars.nListPage < 2) {
+  if (steps.vars.listPage < 2) {
     run.view.ShowMessage(Cp949("블로그는 있으나, 아직 사용되지 않은 블로그입니다."));
     return writeFailed ? RunEnd::WriteFailed : RunEnd::Unused;
   }
   // An archive with a file missing is not offered as complete.
   if (!writeFailed && run.view.AskYesNo(Cp949("백업이 완료되었습니다. 백업된 내용을 보시겠습니까?")))
-    OpenInBrowser(NativePath(job.m_strBackupDir + "\\index.html").string());
+    OpenInBrowser(NativePath(ArchivePath(archive, kIndexPageName)).string());
   if (writeFailed) return RunEnd::WriteFailed;
-  return run.steps.filesMissing > 0 || book.postsLeftOut > 0 ? RunEnd::FilesMissing : RunEnd::Completed;
+  return steps.filesMissing > 0 || book.postsLeftOut > 0 ? RunEnd::FilesMissing : RunEnd::Completed;
 }
 
 // A blog that is not there leaves no archive behind: the stylesheet is the only file the command
 // wrote, and only into a folder it made itself.
-void RemoveFoldersOfNoArchive(const BackupJob& job) {
-  const auto& created = job.m_arrCreatedFolders;
-  if (std::find(created.begin(), created.end(), job.m_strBackupDir) != created.end())
-    RemoveFile(job.m_strBackupDir + "\\paper.css");
-  RemoveFoldersLeftEmpty(created);
+void RemoveFoldersOfNoArchive(const BackupRequest& request) {
+  const std::vector<Text>& made = request.madeFolders;
+  if (std::find(made.begin(), made.end(), request.archiveFolder) != made.end())
+    RemoveFile(ArchivePath(request.archiveFolder, kStyleSheetName));
+  RemoveFoldersLeftEmpty(made);
 }
 
 }  // namespace
 
-void BackupThreadProc(BackupJob& job, JobView& view) {
-  job.m_bRunning = 1;
-  BackupRun steps{job, view, {}};
-  DrivenRun run{job, view, steps};
+RunOutcome RunBackup(const BackupRequest& request, InternetSession& session, JobView& view,
+                     std::stop_token stop) {
+  const RunStop runStop(std::move(stop));
+  BackupRun steps{request.blogId, request.archiveFolder, session, request.bounds, runStop, view};
+  steps.errorLogAtStart = ErrorLogLength(request.archiveFolder);
+  DrivenRun run{view, steps};
   std::optional<RunEnd> early = CheckBlog(run);
   if (!early) early = CrawlListPages(run);
   if (early == RunEnd::PagesUnavailable)
     view.ShowMessage(Cp949("블로그 데이터를 읽어오지 못했습니다. 주소를 확인해주세요."));
+  if (early == RunEnd::NotFound || early == RunEnd::NotRegistered) RemoveFoldersOfNoArchive(request);
 
-  if (early == RunEnd::NotFound || early == RunEnd::NotRegistered) RemoveFoldersOfNoArchive(job);
-
-  const RunEnd end = early ? *early : FinishRun(run);
-  job.EmptyCollectedArrays();
-  job.m_runEnd = end;
-  if (end == RunEnd::Stopped) {
-    job.m_bRunning = 0;
-    view.RequestClose();
-    return;
-  }
-  view.EnableBackupButton(true);
-  job.m_bRunning = 0;
+  const RunEnd end = early ? *early : CompleteArchive(run);
+  return {end,
+          run.listPageFailure,
+          request.archiveFolder,
+          steps.filesMissing,
+          {std::move(steps.posts), steps.vars}};
 }
 
 }  // namespace plimo

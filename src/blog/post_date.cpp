@@ -1,4 +1,4 @@
-#include "net/post_date.hpp"
+#include "blog/post_date.hpp"
 
 #include <chrono>
 
