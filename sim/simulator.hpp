@@ -16,6 +16,8 @@ struct BlogShape {
   int categories = 3;
   int commentsPerPost = 2;
   int relaysPerPost = 1;
+  // Replies that follow each comment in its list, as the blog's owner answers it.
+  int repliesPerComment = 0;
   int imagesPerPost = 2;
   int attachmentsPerPost = 1;
   uint32_t seed = 1;

@@ -9,6 +9,7 @@
 #include "archiver/list_page.hpp"
 #include "archiver/media.hpp"
 #include "archiver/post_analysis.hpp"
+#include "export/run_export.hpp"
 #include "index/blog_book.hpp"
 #include "index/contents_page.hpp"
 #include "index/help_project.hpp"
@@ -214,6 +215,7 @@ RunEnd FinishRun(DrivenRun& run) {
       WriteBlogBook({job.m_strBackupDir, job.m_strBlogId, run.steps.vars.strBlogTitle, run.steps.vars, job,
                      std::chrono::system_clock::now(), run.steps.vars.nListPage - 1});
   if (!book.written) run.steps.writeFailed = true;
+  if (!WriteWordPressFileOf(job.m_strBackupDir)) run.steps.writeFailed = true;
   job.EmptyCollectedArrays();
   FinishArchive(run.steps);
   if (!AppendContentsLink(job.m_strBackupDir)) run.steps.writeFailed = true;
