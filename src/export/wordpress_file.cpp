@@ -207,7 +207,10 @@ class WordPressFile final : public ExportWriter {
            PostFields(id, postSlug + "-" + std::to_string(index), "attachment", postId) +
            "<wp:comment_status>closed</wp:comment_status><wp:ping_status>closed</wp:ping_status>" +
            "<wp:status>inherit</wp:status><wp:is_sticky>0</wp:is_sticky>" +
-           Element("wp:attachment_url", address) + "\n</item>\n";
+           Element("wp:attachment_url", address) +
+           // Where WordPress keeps its copy, which importers of other blogs ask for too.
+           "<wp:postmeta>" + CDataElement("wp:meta_key", "_wp_attached_file") +
+           CDataElement("wp:meta_value", media.archivePath) + "</wp:postmeta>\n</item>\n";
   }
 
   ExportOptions options_;

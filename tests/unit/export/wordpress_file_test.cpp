@@ -1,58 +1,18 @@
 #include "export/wordpress_file.hpp"
 
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/xpath.h>
-#include <libxml/xpathInternals.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "support/temp_folder.hpp"
+#include "support/xpath_document.hpp"
 
 namespace plimo {
 namespace {
 
-// The written file read by a strict parser, asked by XPath.
-class ReadFile {
- public:
-  explicit ReadFile(const std::filesystem::path& path)
-      : document_(xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET)),
-        context_(document_ ? xmlXPathNewContext(document_) : nullptr) {
-    if (context_ == nullptr) return;
-    xmlXPathRegisterNs(context_, BAD_CAST "wp", BAD_CAST "http://wordpress.org/export/1.2/");
-    xmlXPathRegisterNs(context_, BAD_CAST "content", BAD_CAST "http://purl.org/rss/1.0/modules/content/");
-    xmlXPathRegisterNs(context_, BAD_CAST "dc", BAD_CAST "http://purl.org/dc/elements/1.1/");
-  }
-  ~ReadFile() {
-    if (context_) xmlXPathFreeContext(context_);
-    if (document_) xmlFreeDoc(document_);
-  }
-  bool wellFormed() const { return document_ != nullptr; }
-
-  // The text of every node the expression selects.
-  std::vector<std::string> All(const std::string& expression) const {
-    std::vector<std::string> found;
-    xmlXPathObject* result = xmlXPathEvalExpression(BAD_CAST expression.c_str(), context_);
-    if (result == nullptr) return found;
-    for (int index = 0; result->nodesetval && index < result->nodesetval->nodeNr; ++index) {
-      xmlChar* text = xmlNodeGetContent(result->nodesetval->nodeTab[index]);
-      found.emplace_back(reinterpret_cast<const char*>(text));
-      xmlFree(text);
-    }
-    xmlXPathFreeObject(result);
-    return found;
-  }
-  std::string One(const std::string& expression) const {
-    const std::vector<std::string> all = All(expression);
-    return all.size() == 1 ? all.front() : "(" + std::to_string(all.size()) + " found)";
-  }
-
- private:
-  xmlDoc* document_;
-  xmlXPathContext* context_;
-};
+using ReadFile = test::XPathDocument;
 
 ExportedPost Post() {
   ExportedPost post;
