@@ -50,6 +50,11 @@ constexpr const char* kPageTail =
     "})();\n"
     "</script>\n</body>\n</html>";
 
+// The WordPress file that the run leaves beside this page, for those who carry the blog elsewhere.
+constexpr const char* kMoveElsewhere =
+    "<p>다른 블로그로 옮기기: <a href=\"내보내기/wordpress.xml\">내보내기/wordpress.xml</a>을 WordPress의 "
+    "도구 &gt; 가져오기 &gt; WordPress로 가져옵니다.</p>\n";
+
 constexpr const char* kContentsLink = "\n<p align='center'><a href='목차.html'>목차와 글 찾기</a></p>";
 
 // Plain text for the page: in the code page where it can be, as character references where not.
@@ -100,6 +105,7 @@ bool WriteContentsPage(const Text& backupDir, const Text& blogTitle, const Colle
   const Text title = PageText(PlainTextOf(blogTitle));
   page->Write(Format(Cp949(kPageHead), Text(kPageCharset), title, title));
   WriteCategoryLists(posts, *page);
+  page->Write(Cp949(kMoveElsewhere));
   page->Write(Cp949(kPageTail));
   return page->Commit();
 }
