@@ -152,7 +152,6 @@ Expected<Text, ExportFailure> FindArchiveFolder(const Text& folder) {
 }
 
 Expected<ArchiveReading, ExportFailure> ReadArchive(const Text& archiveRoot, ExportWriter& writer) {
-  if (!LooksLikeArchive(archiveRoot)) return NotAnArchive(archiveRoot);
   ArchiveReading reading;
   reading.cutShort = !FileExists(archiveRoot + "\\" + Cp949(kHelpContents));
 

@@ -25,8 +25,8 @@ struct ExportFailure {
 // The folder a backup wrote (its 블로그백업, or the folder chosen for the backup, which holds it).
 [[nodiscard]] Expected<Text, ExportFailure> FindArchiveFolder(const Text& folder);
 
-// Hands the blog, then each post of the archive at archiveRoot, then the end to writer. Nothing is
-// written but through writer.
+// Hands the blog, then each post of the archive at archiveRoot, then the end to writer; an archive
+// without posts (a blog never written in) gives the blog alone. Nothing is written but through writer.
 [[nodiscard]] Expected<ArchiveReading, ExportFailure> ReadArchive(const Text& archiveRoot, ExportWriter& writer);
 
 }  // namespace plimo

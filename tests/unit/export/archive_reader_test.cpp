@@ -149,10 +149,6 @@ TEST_F(ArchiveReader, FindsTheArchiveInTheFolderChosenForTheBackupAndRefusesAnyO
   EXPECT_EQ(notAnArchive.error().kind, ExportFailureKind::NotAnArchive);
   EXPECT_NE(Cp949ToUtf8Lossy(notAnArchive.error().message).find("백업 폴더가 아닙니다"), std::string::npos);
   EXPECT_FALSE(FindArchiveFolder(folder.program() + "\\missing"));
-
-  RecordingWriter writer;
-  EXPECT_FALSE(ReadArchive(archiveRoot() + "\\images", writer));
-  EXPECT_TRUE(writer.posts.empty());
 }
 
 TEST_F(ArchiveReader, TellsAnArchiveThatARunLeftBeforeItsEnd) {
