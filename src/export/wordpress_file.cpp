@@ -64,6 +64,8 @@ class WordPressFile final : public ExportWriter {
     const EntryKind folder = KindOf(options_.outFolder);
     if (folder == EntryKind::Missing ? !CreateFolder(options_.outFolder) : folder != EntryKind::Folder)
       return Unwritable();
+    // What an export that was killed left behind; files of a writer still running stay.
+    RemoveAbandonedPendingFiles(options_.outFolder);
     file_ = PendingFile::Create(options_.outFolder + "\\" + kWordPressFileName);
     if (!file_) return Unwritable();
     author_ = blog.blogId.empty() ? "plimo" : blog.blogId;

@@ -111,6 +111,16 @@ TEST(WordPressFile, NamesCategoriesApartThatWouldMeetOnOneNicename) {
   EXPECT_EQ(read.All("//wp:category/wp:category_nicename"), (std::vector<std::string>{"my-trip", "my-trip-2"}));
 }
 
+TEST(WordPressFile, ClearsWhatAKilledExportLeftInItsFolder) {
+  const test::TempFolder folder;
+  std::filesystem::create_directory(folder.native() / "out");
+  // The pending name of a writer whose process is gone: no process has the largest id.
+  const std::filesystem::path abandoned = folder.native() / "out" / "wordpress.xml.part-4194304-1";
+  std::ofstream(abandoned) << "<?xml";
+  Written(folder, "", Post());
+  EXPECT_FALSE(std::filesystem::exists(abandoned));
+}
+
 TEST(WordPressFile, SaysWhenTheExportFolderCannotBeMadeAndLeavesNothing) {
   const test::TempFolder folder;
   std::ofstream(folder.native() / "taken") << "a file, not a folder";
