@@ -120,8 +120,9 @@ int RunExportCommand(std::vector<std::string> arguments) {
     std::cerr << Utf8Of(reading.error().message) << "\n";
     return reading.error().kind == ExportFailureKind::NotAnArchive ? kNotAnArchive : kUnwritable;
   }
-  std::cerr << "글 " << reading->posts << "개를 내보냈습니다: " << Utf8Of(DisplayPath(options.outFolder)) << "/"
-            << target->written << "\n";
+  std::cerr << "글 " << reading->posts << "개를 내보냈습니다: "
+            << Utf8Of(DisplayPath(options.outFolder + "\\" + Cp949(target->written))) << " (" << target->described
+            << ")\n";
   if (reading->cutShort) {
     std::cerr << "이 백업은 중간에 멈춘 것이어서, 저장된 " << reading->listPages
               << "페이지까지만 옮겼습니다. 같은 폴더로 다시 백업해 끝까지 마친 뒤 내보내면 모두 옮깁니다.\n";

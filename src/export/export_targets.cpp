@@ -7,7 +7,7 @@ namespace plimo {
 namespace {
 
 constexpr ExportTarget kTargets[] = {
-    {"wordpress", "wordpress.xml (WordPress 가져오기 파일, WXR 1.2)", MakeWordPressFile},
+    {"wordpress", kWordPressFileName, "WordPress 가져오기 파일, WXR 1.2", MakeWordPressFile},
 };
 
 }  // namespace

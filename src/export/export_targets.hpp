@@ -20,8 +20,9 @@ struct ExportOptions {
 using MakeExportWriter = std::unique_ptr<ExportWriter> (*)(const ExportOptions&);
 
 struct ExportTarget {
-  const char* name;      // as --to takes it
-  const char* written;   // what lands in the export folder, for the person who asked (UTF-8)
+  const char* name;       // as --to takes it
+  const char* written;    // the file or folder it makes in the export folder
+  const char* described;  // what that is, for the person who asked (UTF-8)
   MakeExportWriter make;
 };
 
