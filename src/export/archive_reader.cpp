@@ -110,11 +110,27 @@ int PostNumberOf(const Text& markup) {
              : std::atoi(number.c_str());
 }
 
+// Where a list page's link to a saved comment page leads in the archive. Earlier versions linked each
+// by its full path on the machine that wrote the archive, which only its last two names still tell.
+std::optional<std::string> CommentPageLocation(const std::string& link) {
+  constexpr std::string_view kFolder = "comment/";
+  std::optional<std::string> location = ArchiveLocation(link, "");
+  if (!location) {
+    std::string slashed = link;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const size_t folder = slashed.rfind("/" + std::string(kFolder));
+    if (folder != std::string::npos) location = ArchiveLocation(slashed.substr(folder + 1), "");
+  }
+  if (!location || !location->starts_with(kFolder) || location->find('/', kFolder.size()) != std::string::npos)
+    return std::nullopt;
+  return location;
+}
+
 std::vector<ExportedComment> CommentsOf(const PostParts& parts, const Text& archiveRoot) {
   std::vector<ExportedComment> comments;
   for (const CommentPageLink& link : parts.commentPages) {
-    const std::optional<std::string> location = ArchiveLocation(link.location, "");
-    if (!location || !location->starts_with("comment/")) continue;
+    const std::optional<std::string> location = CommentPageLocation(link.location);
+    if (!location) continue;
     const std::optional<Text> path = ArchiveFilePath(archiveRoot, *location);
     if (const std::optional<Text> saved = path ? ReadSavedPage(*path) : std::nullopt)
       AppendCommentList(*saved, comments);

@@ -70,6 +70,7 @@ class ArchiveReader : public testing::Test {
     Save("images/ico_disk.gif", "GIF89a");
     Save("comment/R11100.html", kComments);
     Save("comment/R21100.html", kRelays);
+    Save("comment/R22200.html", kRelays);
     std::ofstream(folder.native() / "outside.html") << kComments;
     fs::create_symlink(folder.native() / "outside.html", archive() / "comment" / "R12200.html");
     Save("P1.html",
@@ -82,7 +83,7 @@ class ArchiveReader : public testing::Test {
                      "100", 1) +
              PostRow("둘째 글", "여행", "2007-01-09 08:00", "<p>둘째</p>", "200", 2) +
              "</table><a href='comment/R11100.html'></a><a href='comment/R21100.html'></a>"
-             "<a href='comment/R12200.html'></a><a href='comment/R22200.html'></a>");
+             "<a href='comment/R12200.html'></a><a href='C:\\Documents and Settings\\me\\블로그백업\\comment\\R22200.html'></a>");
     Save("P2.html", "<script>location.href='P1.html';</script>");
   }
 
@@ -138,7 +139,10 @@ TEST_F(ArchiveReader, ReadsEachPostWithItsBodyMediaCommentsRepliesAndRelays) {
               expected[index])
         << index;
   }
-  EXPECT_TRUE(writer.posts[1].comments.empty()) << "a comment page planted as a link is not followed";
+  ASSERT_EQ(writer.posts[1].comments.size(), 1u)
+      << "a comment page planted as a link is not followed; a relay list that an earlier version linked "
+         "by its full path is read";
+  EXPECT_TRUE(writer.posts[1].comments[0].relay);
 }
 
 TEST_F(ArchiveReader, FindsTheArchiveInTheFolderChosenForTheBackupAndRefusesAnyOtherFolder) {
