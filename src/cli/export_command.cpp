@@ -68,7 +68,7 @@ int RunExportCommand(std::vector<std::string> arguments) {
   app.add_option("--base-url", baseUrl,
                  "백업 폴더를 보여 줄 웹 주소 (그림과 첨부파일을 거기서 받아 가게 합니다)");
   app.add_option("--out", out, "내보낼 폴더 (없으면 백업 폴더 안의 내보내기 폴더)");
-  app.add_option("ARCHIVE", archive, "백업 폴더 (블로그백업, 또는 백업할 때 고른 폴더)")->required();
+  app.add_option("ARCHIVE", archive, "백업 폴더 (블로그백업, 또는 백업할 때 고른 폴더)")->required()->type_name("");
   try {
     std::vector<char*> argv;
     argv.push_back(arguments.front().data());
