@@ -27,7 +27,8 @@ struct BackedUpBlog {
     ::setenv("http_proxy", simulator.Start().c_str(), 1);
     RunSettings settings;
     settings.pauseAfterDownload = std::chrono::milliseconds(0);
-    completed = bench::RunBackup({"exportblog", "secret"}, folder.native(), settings).end == RunEnd::Completed;
+    completed =
+        bench::RunBackup({"exportblog", "secret"}, folder.native(), settings).end == RunEnd::Completed;
     simulator.Stop();
   }
   bench::ScratchFolder folder;

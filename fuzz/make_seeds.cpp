@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     blocks.Add(body);
     xml.Add(body);
   }
-  for (const char* hostile : {"a]]>b]]]]><![CDATA[>", "\x0b\x01\xef\xbf\xbe\xed\xa0\x80\xc0\xaf\r\n\r", "</script>&amp;\"'<"})
+  for (const char* hostile :
+       {"a]]>b]]]]><![CDATA[>", "\x0b\x01\xef\xbf\xbe\xed\xa0\x80\xc0\xaf\r\n\r", "</script>&amp;\"'<"})
     xml.Add(hostile);
 
   // The last byte chooses the rule: 0-3 the four media kinds, 4 a comment link read from page bytes.

@@ -68,7 +68,9 @@ int RunExportCommand(std::vector<std::string> arguments) {
   app.add_option("--base-url", baseUrl,
                  "백업 폴더를 보여 줄 웹 주소 (그림과 첨부파일을 거기서 받아 가게 합니다)");
   app.add_option("--out", out, "내보낼 폴더 (없으면 백업 폴더 안의 내보내기 폴더)");
-  app.add_option("ARCHIVE", archive, "백업 폴더 (블로그백업, 또는 백업할 때 고른 폴더)")->required()->type_name("");
+  app.add_option("ARCHIVE", archive, "백업 폴더 (블로그백업, 또는 백업할 때 고른 폴더)")
+      ->required()
+      ->type_name("");
   try {
     std::vector<char*> argv;
     argv.push_back(arguments.front().data());
@@ -120,9 +122,9 @@ int RunExportCommand(std::vector<std::string> arguments) {
     std::cerr << Utf8Of(reading.error().message) << "\n";
     return reading.error().kind == ExportFailureKind::NotAnArchive ? kNotAnArchive : kUnwritable;
   }
-  std::cerr << "글 " << reading->posts << "개를 내보냈습니다: "
-            << Utf8Of(DisplayPath(options.outFolder + "\\" + Cp949(target->written))) << " (" << target->described
-            << ")\n";
+  std::cerr << "글 " << reading->posts
+            << "개를 내보냈습니다: " << Utf8Of(DisplayPath(options.outFolder + "\\" + Cp949(target->written)))
+            << " (" << target->described << ")\n";
   if (reading->cutShort) {
     std::cerr << "이 백업은 중간에 멈춘 것이어서, 저장된 " << reading->listPages
               << "페이지까지만 옮겼습니다. 같은 폴더로 다시 백업해 끝까지 마친 뒤 내보내면 모두 옮깁니다.\n";

@@ -53,10 +53,10 @@ bool LooksLikeArchive(const Text& folder) {
 }
 
 Unexpected<ExportFailure> NotAnArchive(const Text& folder) {
-  return Unexpected(ExportFailure{
-      ExportFailureKind::NotAnArchive,
-      Cp949("백업 폴더가 아닙니다: ") + DisplayPath(folder) +
-          Cp949(" 에 백업한 목록 페이지(P1.html)가 없습니다. 백업할 때 고른 폴더나 그 안의 블로그백업 폴더를 주세요.")});
+  return Unexpected(ExportFailure{ExportFailureKind::NotAnArchive,
+                                  Cp949("백업 폴더가 아닙니다: ") + DisplayPath(folder) +
+                                      Cp949(" 에 백업한 목록 페이지(P1.html)가 없습니다. 백업할 때 고른 "
+                                            "폴더나 그 안의 블로그백업 폴더를 주세요.")});
 }
 
 // The text between start and end after `from`, empty when either is missing.
@@ -65,7 +65,8 @@ Text Between(const Text& page, const Text& start, const Text& end, int from = 0)
   if (begin < 0) return {};
   const int textStart = begin + static_cast<int>(start.size());
   const int stop = Find(page, end, textStart);
-  return stop < 0 ? Text() : page.substr(static_cast<size_t>(textStart), static_cast<size_t>(stop - textStart));
+  return stop < 0 ? Text()
+                  : page.substr(static_cast<size_t>(textStart), static_cast<size_t>(stop - textStart));
 }
 
 // The category links of the list pages carry the blog's ID.
@@ -121,7 +122,8 @@ std::optional<std::string> CommentPageLocation(const std::string& link) {
     const size_t folder = slashed.rfind("/" + std::string(kFolder));
     if (folder != std::string::npos) location = ArchiveLocation(slashed.substr(folder + 1), "");
   }
-  if (!location || !location->starts_with(kFolder) || location->find('/', kFolder.size()) != std::string::npos)
+  if (!location || !location->starts_with(kFolder) ||
+      location->find('/', kFolder.size()) != std::string::npos)
     return std::nullopt;
   return location;
 }
@@ -151,7 +153,8 @@ ExportedPost PostOf(int page, const PostBlock& block, const PostParts& parts, co
   post.archiveAddress = "P" + std::to_string(page) + ".html";
   if (post.id != 0) {
     post.archiveAddress += "#" + std::to_string(post.id);
-    if (!blogId.empty()) post.serviceAddress = std::string("http://") + BLOG_HOST + "/" + blogId + "/" + std::to_string(post.id);
+    if (!blogId.empty())
+      post.serviceAddress = std::string("http://") + BLOG_HOST + "/" + blogId + "/" + std::to_string(post.id);
   }
   post.comments = CommentsOf(parts, archiveRoot);
   return post;

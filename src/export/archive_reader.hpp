@@ -27,6 +27,7 @@ struct ExportFailure {
 
 // Hands the blog, then each post of the archive at archiveRoot, then the end to writer; an archive
 // without posts (a blog never written in) gives the blog alone. Nothing is written but through writer.
-[[nodiscard]] Expected<ArchiveReading, ExportFailure> ReadArchive(const Text& archiveRoot, ExportWriter& writer);
+[[nodiscard]] Expected<ArchiveReading, ExportFailure> ReadArchive(const Text& archiveRoot,
+                                                                  ExportWriter& writer);
 
 }  // namespace plimo

@@ -82,7 +82,8 @@ void ForEachItem(const xmlNode* node, Visit&& visit) {
 ExportedComment CommentOf(const xmlNode* item) {
   ExportedComment comment;
   const xmlNode* head = FirstWithClass(item, "div", "cmt-head");
-  comment.author = VisibleText(FirstWithClass(item, "b", "pcol1") ? FirstWithClass(item, "b", "pcol1") : item);
+  comment.author =
+      VisibleText(FirstWithClass(item, "b", "pcol1") ? FirstWithClass(item, "b", "pcol1") : item);
   comment.date = FindKoreanTime(VisibleText(head ? head : item)).value_or("");
   comment.text = LinesOf(FirstWithClass(item, "div", "cmt-text"));
   return comment;

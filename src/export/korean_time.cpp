@@ -39,7 +39,7 @@ std::optional<DateTime> DateTimeAt(std::string_view text, size_t at) {
   const auto separator = [&](size_t offset, char expected) {
     return at + offset < text.size() && text[at + offset] == expected;
   };
-  DateTime moment{DigitsAt(text, at, 4), DigitsAt(text, at + 5, 2),  DigitsAt(text, at + 8, 2),
+  DateTime moment{DigitsAt(text, at, 4),      DigitsAt(text, at + 5, 2),  DigitsAt(text, at + 8, 2),
                   DigitsAt(text, at + 11, 2), DigitsAt(text, at + 14, 2), 0};
   if (moment.year < 0 || moment.month < 0 || moment.day < 0 || moment.hour < 0 || moment.minute < 0 ||
       !separator(4, '-') || !separator(7, '-') || !separator(10, ' ') || !separator(13, ':'))
@@ -51,8 +51,8 @@ std::optional<DateTime> DateTimeAt(std::string_view text, size_t at) {
 
 std::string Written(const DateTime& moment) {
   char written[32];
-  std::snprintf(written, sizeof written, "%04d-%02d-%02d %02d:%02d:%02d", moment.year, moment.month, moment.day,
-                moment.hour, moment.minute, moment.second);
+  std::snprintf(written, sizeof written, "%04d-%02d-%02d %02d:%02d:%02d", moment.year, moment.month,
+                moment.day, moment.hour, moment.minute, moment.second);
   return written;
 }
 
@@ -99,10 +99,11 @@ std::optional<std::string> FeedDateOf(const KoreanTime& date) {
   const auto [day, clock] = DayAndClock(*utc);
   const std::chrono::weekday weekday{std::chrono::sys_days(day)};
   char written[48];
-  std::snprintf(written, sizeof written, "%s, %02u %s %04d %02d:%02d:%02d +0000", kWeekdays[weekday.c_encoding()],
-                static_cast<unsigned>(day.day()), kMonths[static_cast<unsigned>(day.month()) - 1],
-                static_cast<int>(day.year()), static_cast<int>(clock.hours().count()),
-                static_cast<int>(clock.minutes().count()), static_cast<int>(clock.seconds().count()));
+  std::snprintf(written, sizeof written, "%s, %02u %s %04d %02d:%02d:%02d +0000",
+                kWeekdays[weekday.c_encoding()], static_cast<unsigned>(day.day()),
+                kMonths[static_cast<unsigned>(day.month()) - 1], static_cast<int>(day.year()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
   return written;
 }
 

@@ -21,7 +21,8 @@ std::string AddressOnFileHost(const char* hostPrefix, std::string_view name) {
     if (name.size() <= hostDigits + 10 || !AllDigits(name.substr(0, hostDigits))) continue;
     const std::string_view folder = name.substr(hostDigits);
     const size_t underscore = folder.find('_');
-    if (underscore != 8 || !AllDigits(folder.substr(0, 8)) || !(folder.starts_with("19") || folder.starts_with("20")))
+    if (underscore != 8 || !AllDigits(folder.substr(0, 8)) ||
+        !(folder.starts_with("19") || folder.starts_with("20")))
       continue;
     size_t numberEnd = underscore + 1;
     while (numberEnd < folder.size() && folder[numberEnd] >= '0' && folder[numberEnd] <= '9') ++numberEnd;

@@ -15,26 +15,28 @@ namespace plimo {
 namespace {
 
 // The service's page design, saved once for every page; no post's own picture.
-constexpr std::string_view kLayoutImages[] = {"images/bg_dot.gif", "images/bg_dot01.gif", "images/ico_disk.gif",
-                                              "images/ico_n.gif", "images/btn_addmypaper.gif"};
+constexpr std::string_view kLayoutImages[] = {"images/bg_dot.gif", "images/bg_dot01.gif",
+                                              "images/ico_disk.gif", "images/ico_n.gif",
+                                              "images/btn_addmypaper.gif"};
 
 // Elements kept under their own name; others give up their tags and keep their text, and those of
 // kDropped go whole.
-constexpr const char* kKept[] = {"p",  "div", "blockquote", "pre", "h1",     "h2",  "h3",  "h4",    "h5",   "h6",
-                                 "ul", "ol",  "li",         "dl",  "dt",     "dd",  "span", "b",    "strong", "i",
-                                 "em", "u",   "s",          "strike", "sub", "sup", "small", "code", "cite",   "center",
-                                 "font", "big", "address", "table"};
+constexpr const char* kKept[] = {
+    "p",   "div", "blockquote", "pre",  "h1",   "h2",     "h3",     "h4",  "h5",      "h6",   "ul", "ol",
+    "li",  "dl",  "dt",         "dd",   "span", "b",      "strong", "i",   "em",      "u",    "s",  "strike",
+    "sub", "sup", "small",      "code", "cite", "center", "font",   "big", "address", "table"};
 // The parts of a table, kept only inside a table the body keeps: the service laid out its pages in
 // tables, and a post's own element can be a cell of one.
 constexpr const char* kTableParts[] = {"tbody", "thead", "tfoot", "tr", "td", "th", "caption"};
-constexpr const char* kDropped[] = {"style", "iframe", "frame",  "noscript", "object", "embed", "form",  "input",
-                                    "select", "button", "head",  "title",    "map",    "applet", "audio", "video",
-                                    "textarea", "link", "meta"};
+constexpr const char* kDropped[] = {"style", "iframe", "frame",    "noscript", "object", "embed", "form",
+                                    "input", "select", "button",   "head",     "title",  "map",   "applet",
+                                    "audio", "video",  "textarea", "link",     "meta"};
 constexpr const char* kEmpty[] = {"br", "hr"};
 
 bool Listed(const xmlNode* element, const auto& names) {
   const char* name = reinterpret_cast<const char*>(element->name);
-  return std::any_of(std::begin(names), std::end(names), [&](const char* listed) { return std::strcmp(listed, name) == 0; });
+  return std::any_of(std::begin(names), std::end(names),
+                     [&](const char* listed) { return std::strcmp(listed, name) == 0; });
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -58,7 +60,8 @@ std::string WithoutCarriageReturns(std::string_view text) {
 
 class BodyWriter {
  public:
-  BodyWriter(const std::vector<const xmlNode*>& left, const Text& archiveRoot) : left_(left), archiveRoot_(archiveRoot) {}
+  BodyWriter(const std::vector<const xmlNode*>& left, const Text& archiveRoot)
+      : left_(left), archiveRoot_(archiveRoot) {}
 
   void Children(const xmlNode* node) {
     for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
@@ -179,7 +182,8 @@ class BodyWriter {
 
 }  // namespace
 
-PostBody ReadPostBody(const xmlNode* container, const std::vector<const xmlNode*>& left, const Text& archiveRoot) {
+PostBody ReadPostBody(const xmlNode* container, const std::vector<const xmlNode*>& left,
+                      const Text& archiveRoot) {
   BodyWriter writer(left, archiveRoot);
   writer.Children(container);
   return std::move(writer).Result();

@@ -13,13 +13,14 @@
 namespace plimo {
 
 struct PostBody {
-  std::string html;  // its pictures and attachments linked relative to the archive folder
+  std::string html;                  // its pictures and attachments linked relative to the archive folder
   std::vector<ExportedMedia> media;  // each saved file once, in the order the body shows them
 };
 
 // The children of container, leaving out the nodes of `left` (what the post shows apart: title,
 // category, date). A link to a file that the archive lacks leads to the file's address at the
 // service where that is known.
-PostBody ReadPostBody(const xmlNode* container, const std::vector<const xmlNode*>& left, const Text& archiveRoot);
+PostBody ReadPostBody(const xmlNode* container, const std::vector<const xmlNode*>& left,
+                      const Text& archiveRoot);
 
 }  // namespace plimo

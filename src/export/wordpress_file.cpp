@@ -71,7 +71,8 @@ class WordPressFile final : public ExportWriter {
     author_ = blog.blogId.empty() ? "plimo" : blog.blogId;
     siteUrl_ = std::string("http://") + BLOG_HOST + "/" + blog.blogId;
     std::string head = kHead;
-    head += Element("title", blog.title) + "\n" + Element("link", siteUrl_) + "\n<description></description>\n" +
+    head += Element("title", blog.title) + "\n" + Element("link", siteUrl_) +
+            "\n<description></description>\n" +
             "<language>ko-KR</language>\n<wp:wxr_version>1.2</wp:wxr_version>\n" +
             Element("wp:base_site_url", siteUrl_) + "\n" + Element("wp:base_blog_url", siteUrl_) + "\n";
     head += "<wp:author><wp:author_id>1</wp:author_id>" + CDataElement("wp:author_login", author_) +
@@ -84,20 +85,19 @@ class WordPressFile final : public ExportWriter {
   ExportResult AddPost(const ExportedPost& post) override {
     const int postId = ++lastItemId_;
     const std::string slug = post.id != 0 ? std::to_string(post.id) : "post-" + std::to_string(postId);
-    std::string item = "<item>\n" + Element("title", post.title) + "\n" +
-                       Element("link", post.serviceAddress.empty() ? siteUrl_ : post.serviceAddress) + "\n" +
-                       Dates(post.date, true) + CDataElement("dc:creator", author_) + "\n" +
-                       "<guid isPermaLink=\"false\">" +
-                       XmlText(post.serviceAddress.empty() ? siteUrl_ + "/" + slug : post.serviceAddress) +
-                       "</guid>\n<description></description>\n" +
-                       CDataElement("content:encoded", BodyWithAddresses(post)) + "\n" +
-                       CDataElement("excerpt:encoded", "") + "\n" + PostFields(postId, slug, "post", 0) +
-                       "<wp:comment_status>open</wp:comment_status><wp:ping_status>open</wp:ping_status>" +
-                       "<wp:status>publish</wp:status><wp:is_sticky>0</wp:is_sticky>\n";
+    std::string item =
+        "<item>\n" + Element("title", post.title) + "\n" +
+        Element("link", post.serviceAddress.empty() ? siteUrl_ : post.serviceAddress) + "\n" +
+        Dates(post.date, true) + CDataElement("dc:creator", author_) + "\n" + "<guid isPermaLink=\"false\">" +
+        XmlText(post.serviceAddress.empty() ? siteUrl_ + "/" + slug : post.serviceAddress) +
+        "</guid>\n<description></description>\n" + CDataElement("content:encoded", BodyWithAddresses(post)) +
+        "\n" + CDataElement("excerpt:encoded", "") + "\n" + PostFields(postId, slug, "post", 0) +
+        "<wp:comment_status>open</wp:comment_status><wp:ping_status>open</wp:ping_status>" +
+        "<wp:status>publish</wp:status><wp:is_sticky>0</wp:is_sticky>\n";
     if (!post.category.empty()) {
       const std::string& nicename = NicenameOf(post.category);
-      item += "<category domain=\"category\" nicename=\"" + XmlText(nicename) + "\">" + XmlCData(post.category) +
-              "</category>\n";
+      item += "<category domain=\"category\" nicename=\"" + XmlText(nicename) + "\">" +
+              XmlCData(post.category) + "</category>\n";
     }
     item += Comments(post);
     item += "</item>\n";
@@ -146,7 +146,8 @@ class WordPressFile final : public ExportWriter {
     std::string dates;
     if (feed)
       if (const auto feedDate = FeedDateOf(date)) dates += Element("pubDate", *feedDate) + "\n";
-    dates += CDataElement("wp:post_date", date) + CDataElement("wp:post_date_gmt", UtcOf(date).value_or("")) + "\n";
+    dates += CDataElement("wp:post_date", date) + CDataElement("wp:post_date_gmt", UtcOf(date).value_or("")) +
+             "\n";
     return dates;
   }
 
@@ -184,28 +185,29 @@ class WordPressFile final : public ExportWriter {
       numberOf[comment.id] = number;
       const auto parent = numberOf.find(comment.parentId);
       const KoreanTime& date = comment.date.empty() ? post.date : comment.date;
-      comments += "<wp:comment><wp:comment_id>" + std::to_string(number) + "</wp:comment_id>" +
-                  CDataElement("wp:comment_author", comment.author) + CDataElement("wp:comment_author_email", "") +
-                  Element("wp:comment_author_url", comment.authorUrl) + CDataElement("wp:comment_author_IP", "") +
-                  CDataElement("wp:comment_date", date) + CDataElement("wp:comment_date_gmt", UtcOf(date).value_or("")) +
-                  CDataElement("wp:comment_content", comment.text) +
-                  "<wp:comment_approved>1</wp:comment_approved>" +
-                  CDataElement("wp:comment_type", comment.relay ? "trackback" : "comment") + "<wp:comment_parent>" +
-                  std::to_string(parent != numberOf.end() && comment.parentId != 0 ? parent->second : 0) +
-                  "</wp:comment_parent><wp:comment_user_id>0</wp:comment_user_id></wp:comment>\n";
+      comments +=
+          "<wp:comment><wp:comment_id>" + std::to_string(number) + "</wp:comment_id>" +
+          CDataElement("wp:comment_author", comment.author) + CDataElement("wp:comment_author_email", "") +
+          Element("wp:comment_author_url", comment.authorUrl) + CDataElement("wp:comment_author_IP", "") +
+          CDataElement("wp:comment_date", date) +
+          CDataElement("wp:comment_date_gmt", UtcOf(date).value_or("")) +
+          CDataElement("wp:comment_content", comment.text) + "<wp:comment_approved>1</wp:comment_approved>" +
+          CDataElement("wp:comment_type", comment.relay ? "trackback" : "comment") + "<wp:comment_parent>" +
+          std::to_string(parent != numberOf.end() && comment.parentId != 0 ? parent->second : 0) +
+          "</wp:comment_parent><wp:comment_user_id>0</wp:comment_user_id></wp:comment>\n";
     }
     return comments;
   }
 
-  std::string Attachment(const ExportedMedia& media, const ExportedPost& post, int postId, const std::string& postSlug,
-                         int index) {
+  std::string Attachment(const ExportedMedia& media, const ExportedPost& post, int postId,
+                         const std::string& postSlug, int index) {
     const std::string address = AddressOf(media);
     if (address.empty()) return {};
     const int id = ++lastItemId_;
-    return "<item>\n" + Element("title", FileNameOf(media.archivePath)) + "\n" + Element("link", address) + "\n" +
-           Dates(post.date, true) + CDataElement("dc:creator", author_) + "\n<guid isPermaLink=\"false\">" +
-           XmlText(address) + "</guid>\n<description></description>\n" + CDataElement("content:encoded", "") +
-           "\n" + CDataElement("excerpt:encoded", "") + "\n" +
+    return "<item>\n" + Element("title", FileNameOf(media.archivePath)) + "\n" + Element("link", address) +
+           "\n" + Dates(post.date, true) + CDataElement("dc:creator", author_) +
+           "\n<guid isPermaLink=\"false\">" + XmlText(address) + "</guid>\n<description></description>\n" +
+           CDataElement("content:encoded", "") + "\n" + CDataElement("excerpt:encoded", "") + "\n" +
            PostFields(id, postSlug + "-" + std::to_string(index), "attachment", postId) +
            "<wp:comment_status>closed</wp:comment_status><wp:ping_status>closed</wp:ping_status>" +
            "<wp:status>inherit</wp:status><wp:is_sticky>0</wp:is_sticky>" +

@@ -28,13 +28,20 @@ std::string ReadWhole(const fs::path& path) {
 }
 
 TEST_P(EitherProgram, ExportsTheWordPressFileAndSaysWhyItCannot) {
-  sim.AddBlog({"mover", "secret", "옮길 블로그", sim::BlogKind::Normal,
+  sim.AddBlog({"mover",
+               "secret",
+               "옮길 블로그",
+               sim::BlogKind::Normal,
                {.listPages = 2, .postsPerPage = 2, .commentsPerPost = 1, .repliesPerComment = 1}});
   // What a blog may hold that no XML file can: ends of sections, control bytes, bytes that are no
   // Korean text, scripts and a title of 10 KB.
-  sim.AddFault({.urlPart = "currentPage=1", .kind = FaultKind::HostileTitle, .times = -1,
+  sim.AddFault({.urlPart = "currentPage=1",
+                .kind = FaultKind::HostileTitle,
+                .times = -1,
                 .markup = "]]>\x0b\x01</script>" + std::string(10 * 1024, 'T')});
-  sim.AddFault({.urlPart = "currentPage=2", .kind = FaultKind::HostileBody, .times = -1,
+  sim.AddFault({.urlPart = "currentPage=2",
+                .kind = FaultKind::HostileBody,
+                .times = -1,
                 .markup = "<p>]]]]><![CDATA[\x0c\xff\xfe\x80</script><script>alert(1)</script></p>"});
   Serve();
   auto backup = Run(Backup("mover"));
@@ -60,10 +67,13 @@ TEST_P(EitherProgram, ExportsTheWordPressFileAndSaysWhyItCannot) {
     int status;
     std::string message;
   } cases[] = {
-      {"default folder", {"export", "--to", "wordpress", program().Path(Archive())}, 0, "글 4개를 내보냈습니다"},
+      {"default folder",
+       {"export", "--to", "wordpress", program().Path(Archive())},
+       0,
+       "글 4개를 내보냈습니다"},
       {"the folder chosen for the backup, a base address and a folder of its own",
-       {"export", "--to", "wordpress", "--base-url", "http://localhost:8080/", "--out", program().Path(chosen),
-        program().Path(folder.native())},
+       {"export", "--to", "wordpress", "--base-url", "http://localhost:8080/", "--out",
+        program().Path(chosen), program().Path(folder.native())},
        0,
        "글 4개를 내보냈습니다: " + program().Path(chosen)},
       {"no target", {"export", program().Path(Archive())}, 1, "사용법 오류: --to 옵션이 필요합니다."},
@@ -72,7 +82,10 @@ TEST_P(EitherProgram, ExportsTheWordPressFileAndSaysWhyItCannot) {
        {"export", "--to", "wordpress", "--base-url", "ftp://x", program().Path(Archive())},
        1,
        "--base-url 은 http://"},
-      {"not an archive", {"export", "--to", "wordpress", program().Path(notAnArchive)}, 2, "백업 폴더가 아닙니다"},
+      {"not an archive",
+       {"export", "--to", "wordpress", program().Path(notAnArchive)},
+       2,
+       "백업 폴더가 아닙니다"},
       {"no such folder",
        {"export", "--to", "wordpress", program().Path(folder.native() / "nowhere")},
        2,

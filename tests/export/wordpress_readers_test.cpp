@@ -64,7 +64,8 @@ class WordPressReaders : public testing::Test {
     return PostsOf(sim::GenerateBlog({"blogger", "secret", "시험 블로그", sim::BlogKind::Normal, kShape}));
   }
   static std::string Node(const std::string& script) {
-    return std::string(PLIMO_NODE) + " " + test::ShellQuoted(std::string(PLIMO_EXPORT_READERS) + "/" + script);
+    return std::string(PLIMO_NODE) + " " +
+           test::ShellQuoted(std::string(PLIMO_EXPORT_READERS) + "/" + script);
   }
 
   static std::unique_ptr<test::SimBackup> backup;
@@ -73,8 +74,8 @@ class WordPressReaders : public testing::Test {
 std::unique_ptr<test::SimBackup> WordPressReaders::backup;
 
 TEST_F(WordPressReaders, XmllintAndAStrictParseFindEveryPostWithItsThreadedCommentsRelaysAndAttachments) {
-  const test::CommandResult checked =
-      test::RunCommand(std::string(PLIMO_XMLLINT) + " --noout " + test::ShellQuoted(WordPressFile().string()));
+  const test::CommandResult checked = test::RunCommand(std::string(PLIMO_XMLLINT) + " --noout " +
+                                                       test::ShellQuoted(WordPressFile().string()));
   EXPECT_EQ(checked.exitStatus, 0) << checked.output;
 
   const test::XPathDocument file(WordPressFile());
@@ -95,7 +96,8 @@ TEST_F(WordPressReaders, XmllintAndAStrictParseFindEveryPostWithItsThreadedComme
                        CategoryNicename(model.categoryNameUtf8) + "']/wp:cat_name"),
               model.categoryNameUtf8);
     const std::string body = file.One(item + "/content:encoded");
-    for (const std::string& paragraph : post.paragraphsUtf8) EXPECT_NE(body.find(paragraph), std::string::npos);
+    for (const std::string& paragraph : post.paragraphsUtf8)
+      EXPECT_NE(body.find(paragraph), std::string::npos);
     EXPECT_EQ(Count(body, "<img "), model.imageUrls.size()) << body;
 
     std::vector<std::string> authors, types, parents;
@@ -119,7 +121,8 @@ TEST_F(WordPressReaders, XmllintAndAStrictParseFindEveryPostWithItsThreadedComme
     EXPECT_EQ(file.All(item + "/wp:comment/wp:comment_date_gmt").size(), authors.size());
 
     const std::string postId = file.One(item + "/wp:post_id");
-    EXPECT_EQ(file.All("//item[wp:post_type='attachment'][wp:post_parent='" + postId + "']/wp:attachment_url").size(),
+    EXPECT_EQ(file.All("//item[wp:post_type='attachment'][wp:post_parent='" + postId + "']/wp:attachment_url")
+                  .size(),
               model.imageUrls.size() + model.attachmentUrls.size());
   }
 }
@@ -142,10 +145,12 @@ TEST_F(WordPressReaders, HexosMigratorImportsEveryPostAndHexoBuildsTheSite) {
     EXPECT_NE(source.find("title: " + model.titleUtf8), std::string::npos) << source;
     EXPECT_NE(source.find("date: " + model.date + ":00"), std::string::npos) << source;
     EXPECT_NE(source.find("  - - " + model.categoryNameUtf8), std::string::npos) << source;
-    for (const std::string& paragraph : post.paragraphsUtf8) EXPECT_NE(source.find(paragraph), std::string::npos);
+    for (const std::string& paragraph : post.paragraphsUtf8)
+      EXPECT_NE(source.find(paragraph), std::string::npos);
     EXPECT_EQ(Count(source, "![]("), model.imageUrls.size()) << source;
 
-    const std::string day = model.date.substr(0, 4) + "/" + model.date.substr(5, 2) + "/" + model.date.substr(8, 2);
+    const std::string day =
+        model.date.substr(0, 4) + "/" + model.date.substr(5, 2) + "/" + model.date.substr(8, 2);
     const std::string page = ReadWhole(site / "public" / day / model.logNo / "index.html");
     EXPECT_NE(page.find("<h1 class=\"title\">" + model.titleUtf8 + "</h1>"), std::string::npos) << page;
     EXPECT_NE(page.find("<p class=\"date\">" + model.date + "</p>"), std::string::npos) << page;
@@ -158,9 +163,9 @@ TEST_F(WordPressReaders, WordPressExportToMarkdownWritesEveryPostWithItsKoreanCa
   const test::TempFolder folder;
   const fs::path out = folder.native() / "markdown";
   const test::CommandResult converted = test::RunCommand(
-      "timeout 300 " + Node("node_modules/wordpress-export-to-markdown/index.js") + " --wizard=false --input " +
-      test::ShellQuoted(WordPressFile().string()) + " --output " + test::ShellQuoted(out.string()) +
-      " --save-attached-images=false --save-scraped-images=false");
+      "timeout 300 " + Node("node_modules/wordpress-export-to-markdown/index.js") +
+      " --wizard=false --input " + test::ShellQuoted(WordPressFile().string()) + " --output " +
+      test::ShellQuoted(out.string()) + " --save-attached-images=false --save-scraped-images=false");
   ASSERT_EQ(converted.exitStatus, 0) << converted.output;
 
   for (const sim::Post& post : Posts()) {
@@ -176,7 +181,8 @@ TEST_F(WordPressReaders, WordPressExportToMarkdownWritesEveryPostWithItsKoreanCa
     std::string category = model.categoryNameUtf8;
     std::replace(category.begin(), category.end(), ' ', '-');
     EXPECT_NE(markdown.find("  - \"" + category + "\""), std::string::npos) << markdown;
-    for (const std::string& paragraph : post.paragraphsUtf8) EXPECT_NE(markdown.find(paragraph), std::string::npos);
+    for (const std::string& paragraph : post.paragraphsUtf8)
+      EXPECT_NE(markdown.find(paragraph), std::string::npos);
     EXPECT_EQ(Count(markdown, "![]("), model.imageUrls.size()) << markdown;
   }
 }

@@ -36,9 +36,11 @@ class RecordingWriter final : public ExportWriter {
 std::string PostRow(const std::string& title, const std::string& category, const std::string& date,
                     const std::string& body, const std::string& logNo, int number) {
   const std::string no = std::to_string(number);
-  return "<tr><td><a name=\"" + logNo + "\"></a><table><tr><td><span class=\"pcol1 itemSubjectBoldfont\">" + title +
+  return "<tr><td><a name=\"" + logNo + "\"></a><table><tr><td><span class=\"pcol1 itemSubjectBoldfont\">" +
+         title +
          "</span></td><td><a href=\"javascript:parent.blogNev('/post/postList.jsp','blogger','7');\"><span "
-         "class=\"ct\">" + category + "</span></a></td></tr><tr><td><p class=\"date fil5 pcol2\">" + date +
+         "class=\"ct\">" +
+         category + "</span></a></td></tr><tr><td><p class=\"date fil5 pcol2\">" + date +
          "</p></td></tr></table><div class=\"post-body\">" + body +
          "</div><div class=\"post-foot\"><a href=\"#\" onclick=\"sublayer('1','" + no + "','" + logNo +
          "'); return false;\">덧글 3</a> |<a href=\"#\" onclick=\"sublayer('2','" + no + "','" + logNo +
@@ -46,8 +48,10 @@ std::string PostRow(const std::string& title, const std::string& category, const
 }
 
 const char* kComments =
-    "<link rel='stylesheet' href=../paper.css type='text/css'><body scroll='yes' ><div class=\"cmt-list\"><ul>\r\n"
-    "<li class=\"cmt-item\"><div class=\"cmt-head\"><img src=\"../avicon/1.gif\"> <b class=\"pcol1\">나그네</b>\r\n"
+    "<link rel='stylesheet' href=../paper.css type='text/css'><body scroll='yes' ><div "
+    "class=\"cmt-list\"><ul>\r\n"
+    "<li class=\"cmt-item\"><div class=\"cmt-head\"><img src=\"../avicon/1.gif\"> <b "
+    "class=\"pcol1\">나그네</b>\r\n"
     "2007-01-11 04:11</div><div class=\"cmt-text\">좋은 글<br>잘 보고 갑니다.</div></li>\r\n"
     "<li class=\"cmt-item cmt-reply\"><div class=\"cmt-head\"><b class=\"pcol1\">blogger</b>\r\n"
     "2007-01-11 05:00</div><div class=\"cmt-text\">고맙습니다</div></li>\r\n"
@@ -78,12 +82,14 @@ class ArchiveReader : public testing::Test {
              PostRow("첫 글", "일기", "2007-01-10 20:57",
                      "<p>본문</p><img src=\"images/720070110_26a_1.jpg\" onload=\"fitImage(this)\">"
                      "<script>showImage('images/720070110_26a_1.jpg', 400);</script>"
-                     "<div class=\"attach\"><a href=\"files/420070110_26b_1.gif\"><img src=\"images/ico_disk.gif\"> "
+                     "<div class=\"attach\"><a href=\"files/420070110_26b_1.gif\"><img "
+                     "src=\"images/ico_disk.gif\"> "
                      "b.gif</a></div><iframe src=\"http://x/\"></iframe>",
                      "100", 1) +
              PostRow("둘째 글", "여행", "2007-01-09 08:00", "<p>둘째</p>", "200", 2) +
              "</table><a href='comment/R11100.html'></a><a href='comment/R21100.html'></a>"
-             "<a href='comment/R12200.html'></a><a href='C:\\Documents and Settings\\me\\블로그백업\\comment\\R22200.html'></a>");
+             "<a href='comment/R12200.html'></a><a href='C:\\Documents and "
+             "Settings\\me\\블로그백업\\comment\\R22200.html'></a>");
     Save("P2.html", "<script>location.href='P1.html';</script>");
   }
 
@@ -118,7 +124,8 @@ TEST_F(ArchiveReader, ReadsEachPostWithItsBodyMediaCommentsRepliesAndRelays) {
   EXPECT_EQ(first.archiveAddress, "P1.html#100");
   EXPECT_EQ(first.serviceAddress, "http://blog.plimo.kr/blogger/100");
   EXPECT_EQ(first.bodyHtml,
-            "<div><p>본문</p><img src=\"images/720070110_26a_1.jpg\" alt=\"\" /><img src=\"images/720070110_26a_1.jpg\" "
+            "<div><p>본문</p><img src=\"images/720070110_26a_1.jpg\" alt=\"\" /><img "
+            "src=\"images/720070110_26a_1.jpg\" "
             "alt=\"\" /><div><a href=\"http://mfiles4.plimo.kr/20070110_26/b_1.gif\"> b.gif</a></div></div>")
       << "scripts, frames, layout images and the service's controls are gone; the missing attachment "
          "leads to the service";
@@ -135,8 +142,9 @@ TEST_F(ArchiveReader, ReadsEachPostWithItsBodyMediaCommentsRepliesAndRelays) {
   };
   for (size_t index = 0; index < first.comments.size(); ++index) {
     const ExportedComment& comment = first.comments[index];
-    EXPECT_EQ(std::tie(comment.id, comment.parentId, comment.relay, comment.author, comment.date, comment.text),
-              expected[index])
+    EXPECT_EQ(
+        std::tie(comment.id, comment.parentId, comment.relay, comment.author, comment.date, comment.text),
+        expected[index])
         << index;
   }
   ASSERT_EQ(writer.posts[1].comments.size(), 1u)

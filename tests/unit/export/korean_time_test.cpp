@@ -16,7 +16,7 @@ TEST(KoreanTime, FindsTheFirstRealDateInText) {
       {"\r\n  2007-01-11 04:11</div>", "2007-01-11 04:11:00"},
       {"작성 2008-02-29 23:59:30 수정", "2008-02-29 23:59:30"},
       {"12007-01-10 20:57 2007-01-10 20:58", "2007-01-10 20:58:00"},  // a longer number is no year
-      {"2007-02-29 10:00", std::nullopt},                              // no such day
+      {"2007-02-29 10:00", std::nullopt},                             // no such day
       {"2007-01-10 24:00", std::nullopt},
       {"2007-01-10 2:57", std::nullopt},
       {"2007-01-10", std::nullopt},

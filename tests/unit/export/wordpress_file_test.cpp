@@ -20,7 +20,8 @@ ExportedPost Post() {
   post.title = "주말 ]]> 등산 <후기>";
   post.date = "2007-01-01 08:30:00";
   post.category = "여행 이야기";
-  post.bodyHtml = "<p>본문 ]]> 끝</p><img src=\"images/7a.jpg\" alt=\"\" /><a href=\"files/4%b.gif\">첨부</a>";
+  post.bodyHtml =
+      "<p>본문 ]]> 끝</p><img src=\"images/7a.jpg\" alt=\"\" /><a href=\"files/4%b.gif\">첨부</a>";
   post.serviceAddress = "http://blog.plimo.kr/demo/128890053";
   post.media = {{"images/7a.jpg", "http://blogfiles7.plimo.kr/a.jpg", true},
                 {"files/4%b.gif", "http://mfiles4.plimo.kr/b.gif", false}};
@@ -30,7 +31,8 @@ ExportedPost Post() {
   return post;
 }
 
-std::filesystem::path Written(const test::TempFolder& folder, const std::string& baseUrl, const ExportedPost& post) {
+std::filesystem::path Written(const test::TempFolder& folder, const std::string& baseUrl,
+                              const ExportedPost& post) {
   const std::unique_ptr<ExportWriter> writer = MakeWordPressFile({folder.program() + "\\out", baseUrl});
   EXPECT_TRUE(writer->Begin({"demo", "데모 블로그", {"일상", "여행 이야기"}}));
   EXPECT_TRUE(writer->AddPost(post));
@@ -53,7 +55,8 @@ TEST(WordPressFile, WritesPostsCategoriesThreadedCommentsTrackbacksAndAttachment
   EXPECT_EQ(read.One(post + "/wp:post_date_gmt"), "2006-12-31 23:30:00");
   EXPECT_EQ(read.One(post + "/wp:post_name"), "128890053");
   EXPECT_EQ(read.One(post + "/category[@domain='category']"), "여행 이야기");
-  EXPECT_EQ(read.One(post + "/category/@nicename"), read.One("//wp:category[wp:cat_name='여행 이야기']/wp:category_nicename"));
+  EXPECT_EQ(read.One(post + "/category/@nicename"),
+            read.One("//wp:category[wp:cat_name='여행 이야기']/wp:category_nicename"));
   EXPECT_EQ(read.One(post + "/content:encoded"),
             "<p>본문 ]]> 끝</p><img src=\"http://blogfiles7.plimo.kr/a.jpg\" alt=\"\" />"
             "<a href=\"http://mfiles4.plimo.kr/b.gif\">첨부</a>");
@@ -68,7 +71,8 @@ TEST(WordPressFile, WritesPostsCategoriesThreadedCommentsTrackbacksAndAttachment
   EXPECT_EQ(read.One(post + "/wp:comment[3]/wp:comment_content"), "엮인 글\n요약");
 
   const std::string postId = read.One(post + "/wp:post_id");
-  EXPECT_EQ(read.All("//item[wp:post_type='attachment']/wp:post_parent"), (std::vector<std::string>{postId, postId}));
+  EXPECT_EQ(read.All("//item[wp:post_type='attachment']/wp:post_parent"),
+            (std::vector<std::string>{postId, postId}));
   EXPECT_EQ(read.All("//item[wp:post_type='attachment']/wp:attachment_url"),
             (std::vector<std::string>{"http://blogfiles7.plimo.kr/a.jpg", "http://mfiles4.plimo.kr/b.gif"}));
 }
@@ -78,7 +82,8 @@ TEST(WordPressFile, PointsBodyAndAttachmentsAtTheServedArchiveUnderTheBaseAddres
   const ReadFile read(Written(folder, "http://localhost:8080", Post()));
   ASSERT_TRUE(read.wellFormed());
   EXPECT_EQ(read.All("//item[wp:post_type='attachment']/wp:attachment_url"),
-            (std::vector<std::string>{"http://localhost:8080/images/7a.jpg", "http://localhost:8080/files/4%25b.gif"}));
+            (std::vector<std::string>{"http://localhost:8080/images/7a.jpg",
+                                      "http://localhost:8080/files/4%25b.gif"}));
   const std::string body = read.One("//item[wp:post_type='post']/content:encoded");
   EXPECT_NE(body.find("src=\"http://localhost:8080/images/7a.jpg\""), std::string::npos) << body;
   EXPECT_NE(body.find("href=\"http://localhost:8080/files/4%25b.gif\""), std::string::npos) << body;
@@ -108,7 +113,8 @@ TEST(WordPressFile, NamesCategoriesApartThatWouldMeetOnOneNicename) {
   ASSERT_TRUE(writer->Begin({"demo", "데모", {"My Trip", "my-trip"}}));
   ASSERT_TRUE(writer->Finish());
   const ReadFile read(folder.native() / "out" / kWordPressFileName);
-  EXPECT_EQ(read.All("//wp:category/wp:category_nicename"), (std::vector<std::string>{"my-trip", "my-trip-2"}));
+  EXPECT_EQ(read.All("//wp:category/wp:category_nicename"),
+            (std::vector<std::string>{"my-trip", "my-trip-2"}));
 }
 
 TEST(WordPressFile, ClearsWhatAKilledExportLeftInItsFolder) {

@@ -32,10 +32,24 @@ const EscapeCase kCases[] = {
     {"Markup", "<b>\"a\" & 'b'</b>", "<b>\"a\" & 'b'</b>"},
     {"SectionEnd", "a]]>b]]>", "a]]>b]]>"},
     {"SectionEndSplitAcrossBrackets", "]]]]>>", "]]]]>>"},
-    {"ControlBytesDropped", std::string("a\x0b" "b\x01\x1f" "c\td\n", 9), "abc\td\n"},
+    {"ControlBytesDropped",
+     std::string("a\x0b"
+                 "b\x01\x1f"
+                 "c\td\n",
+                 9),
+     "abc\td\n"},
     {"NulDropped", std::string("a\0b", 3), "ab"},
-    {"InvalidUtf8Dropped", "a\xff\xfe" "b\xed\xa0\x80" "c\xc0\xaf" "d\xe4\xb8", "abcd"},
-    {"NonCharactersDropped", "a\xef\xbf\xbe" "b\xef\xbf\xbf" "c", "abc"},
+    {"InvalidUtf8Dropped",
+     "a\xff\xfe"
+     "b\xed\xa0\x80"
+     "c\xc0\xaf"
+     "d\xe4\xb8",
+     "abcd"},
+    {"NonCharactersDropped",
+     "a\xef\xbf\xbe"
+     "b\xef\xbf\xbf"
+     "c",
+     "abc"},
     {"ScriptEnd", "</script><script>alert(1)</script>", "</script><script>alert(1)</script>"},
     {"FourByteCharacterKept", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
 };
