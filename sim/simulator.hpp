@@ -16,8 +16,6 @@ struct BlogShape {
   int categories = 3;
   int commentsPerPost = 2;
   int relaysPerPost = 1;
-  // Replies that follow each comment in its list, as the blog's owner answers it.
-  int repliesPerComment = 0;
   int imagesPerPost = 2;
   int attachmentsPerPost = 1;
   uint32_t seed = 1;
@@ -27,6 +25,8 @@ struct BlogShape {
   // When above 0, each post's body is grown with paragraphs of prose to at least this many bytes as
   // the list page serves it, for blogs whose posts are far larger than any page of the service.
   int postBodyBytes = 0;
+  // Replies that follow each comment in its list, as the blog's owner answers it.
+  int repliesPerComment = 0;
 };
 
 // A blog that was never added does not exist: its main page lacks the post count.

@@ -28,9 +28,9 @@ const sim::BlogShape kShape{.listPages = 2,
                             .categories = 3,
                             .commentsPerPost = 2,
                             .relaysPerPost = 1,
-                            .repliesPerComment = 1,
                             .imagesPerPost = 2,
-                            .attachmentsPerPost = 1};
+                            .attachmentsPerPost = 1,
+                            .repliesPerComment = 1};
 
 std::string ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
