@@ -148,8 +148,10 @@ TEST_F(FaultSweep, EachFaultIsSurvivedWithItsResultAndNothingHalfWritten) {
       ASSERT_TRUE(clean.count(name)) << "stray: " << name;
       // The search index of 목차.html holds the address of a picture that is missing in place of the picture.
       const bool searchIndexOfAMissingPicture = c.target == Target::MediaFile && name == "contents_index.js";
+      // The WordPress file carries the comments and pictures that the archive holds.
+      const bool wordPressFile = name == "내보내기/wordpress.xml";
       const bool mayDiffer =
-          c.outcome != Outcome::Same && (name == hit || searchIndexOfAMissingPicture ||
+          c.outcome != Outcome::Same && (name == hit || searchIndexOfAMissingPicture || wordPressFile ||
                                          (c.outcome == Outcome::Lost && name == "index.html"));
       EXPECT_TRUE(mayDiffer || test::SameFileOfTheArchive(name, bytes, clean.at(name)))
           << "changed: " << name;
