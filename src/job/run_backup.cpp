@@ -10,6 +10,7 @@
 #include "archiver/media.hpp"
 #include "archiver/post_analysis.hpp"
 #include "blog/archive_layout.hpp"
+#include "export/run_export.hpp"
 #include "index/blog_book.hpp"
 #include "index/contents_page.hpp"
 #include "index/help_project.hpp"
@@ -236,6 +237,7 @@ RunEnd CompleteArchive(DrivenRun& run) {
       WriteBlogBook({archive, steps.blogId, steps.vars.blogTitle, steps.vars, steps.posts,
                      std::chrono::system_clock::now(), steps.vars.listPage - 1});
   if (!book.written) steps.writeFailed = true;
+  if (!WriteWordPressFileOf(archive)) steps.writeFailed = true;
   CloseIndexPage(steps);
   if (!AppendContentsLink(archive)) steps.writeFailed = true;
   run.view.ReportProgress({RunStep::Finished, steps.vars.listPage, steps.vars.postsFound});
