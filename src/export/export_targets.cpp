@@ -1,0 +1,31 @@
+#include "export/export_targets.hpp"
+
+#include "export/wordpress_file.hpp"
+#include "platform/codepage.hpp"
+
+namespace plimo {
+namespace {
+
+constexpr ExportTarget kTargets[] = {
+    {"wordpress", "wordpress.xml (WordPress 가져오기 파일, WXR 1.2)", MakeWordPressFile},
+};
+
+}  // namespace
+
+const ExportTarget* FindExportTarget(std::string_view name) {
+  for (const ExportTarget& target : kTargets)
+    if (name == target.name) return &target;
+  return nullptr;
+}
+
+std::string ExportTargetNames() {
+  std::string names;
+  for (const ExportTarget& target : kTargets) names += (names.empty() ? "" : "|") + std::string(target.name);
+  return names;
+}
+
+Text DefaultExportFolder(const Text& archiveRoot) {
+  return archiveRoot + "\\" + Cp949("내보내기");
+}
+
+}  // namespace plimo
