@@ -114,6 +114,7 @@ int RunExportCommand(std::vector<std::string> arguments) {
     return kUnwritable;
   }
 
+  options.archiveFolder = *archiveRoot;
   const std::unique_ptr<ExportWriter> writer = target->make(options);
   const Expected<ArchiveReading, ExportFailure> reading = ReadArchive(*archiveRoot, *writer);
   if (!reading) {

@@ -1,5 +1,7 @@
 #include "export/hugo_site.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -43,10 +45,13 @@ std::string AsciiOnly(std::string_view name) {
 
 class HugoSite final : public ExportWriter {
  public:
-  HugoSite(Text siteFolder, Text archiveFolder)
-      : siteFolder_(std::move(siteFolder)), archiveFolder_(std::move(archiveFolder)) {}
+  HugoSite(Text exportFolder, Text archiveFolder)
+      : exportFolder_(std::move(exportFolder)),
+        siteFolder_(exportFolder_ + "\\" + kHugoSiteFolder),
+        archiveFolder_(std::move(archiveFolder)) {}
 
   ExportResult Begin(const ExportedBlog& blog) override {
+    if (ExportResult made = MakeFolder(exportFolder_); !made) return made;
     for (const char* folder : {"", "\\layouts", "\\layouts\\_default", "\\layouts\\partials", "\\static",
                                "\\content", "\\content\\posts"})
       if (ExportResult made = MakeFolder(siteFolder_ + folder); !made) return made;
@@ -65,11 +70,12 @@ class HugoSite final : public ExportWriter {
     std::vector<MovedLink> links;
     std::set<std::string> takenNames = {"index.html"};
     for (const ExportedMedia& media : post.media) {
-      Expected<std::string, Text> target = BundleMedia(media, bundle, takenNames);
+      const std::string name = media.picture ? FileNameOf(media.archivePath) : AttachmentName(post.bodyHtml, media);
+      Expected<std::string, Text> target = BundleMedia(media, name, bundle, takenNames);
       if (!target) return Unexpected(target.error());
       if (target->empty()) continue;
       links.push_back({media.archivePath, *target});
-      if (!media.picture) parts.attachments.push_back({FileNameOf(media.archivePath), *target});
+      if (!media.picture) parts.attachments.push_back({name, *target});
     }
     parts.body = SiteBody(post.bodyHtml, links);
     if (std::optional<std::string> alias = AliasPath(post.serviceAddress)) parts.aliases.push_back(*alias);
@@ -106,13 +112,28 @@ class HugoSite final : public ExportWriter {
                      LineBreaks::AsSpaces);
   }
 
-  // Copies one picture or attachment into the bundle. What the body links it by from now on: its
-  // copy, its address at the service when the archive lacks it, or nothing.
-  Expected<std::string, Text> BundleMedia(const ExportedMedia& media, const Text& bundle,
-                                          std::set<std::string>& takenNames) {
+  // An attachment by the name its link shows, with the ending of the saved file.
+  static std::string AttachmentName(std::string_view bodyHtml, const ExportedMedia& media) {
+    const std::string saved = FileNameOf(media.archivePath);
+    const std::string shown = LinkTextOf(bodyHtml, media.archivePath);
+    if (shown.empty()) return saved;
+    const size_t dot = saved.rfind('.');
+    const std::string ending = dot == std::string::npos ? std::string() : saved.substr(dot);
+    const bool endsAlike = shown.size() >= ending.size() &&
+                           std::equal(ending.rbegin(), ending.rend(), shown.rbegin(), [](char a, char b) {
+                             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                           });
+    return endsAlike ? shown : shown + ending;
+  }
+
+  // Copies one picture or attachment into the bundle under a name made of fileName. What the body
+  // links it by from now on: its copy, its address at the service when the archive lacks it, or
+  // nothing.
+  Expected<std::string, Text> BundleMedia(const ExportedMedia& media, const std::string& fileName,
+                                          const Text& bundle, std::set<std::string>& takenNames) {
     const std::unique_ptr<RegularFileReader> source = OpenArchiveFile(archiveFolder_, media.archivePath);
     if (!source) return IsPlainWebAddress(media.originalUrl) ? media.originalUrl : std::string();
-    std::string name = BundleFileName(media.archivePath, takenNames);
+    std::string name = BundleFileName(fileName, takenNames);
     std::optional<Text> programName = Utf8ToCp949(name);
     if (!programName) {
       name = BundleFileName(AsciiOnly(name), takenNames);
@@ -156,6 +177,7 @@ class HugoSite final : public ExportWriter {
     return Unexpected(Format(Cp949("내보낼 파일을 쓰지 못했습니다: %s"), DisplayPath(path)));
   }
 
+  const Text exportFolder_;
   const Text siteFolder_;
   const Text archiveFolder_;
   std::set<std::string> bundleFolders_;
@@ -164,8 +186,8 @@ class HugoSite final : public ExportWriter {
 
 }  // namespace
 
-std::unique_ptr<ExportWriter> MakeHugoSite(const Text& siteFolder, const Text& archiveFolder) {
-  return std::make_unique<HugoSite>(siteFolder, archiveFolder);
+std::unique_ptr<ExportWriter> MakeHugoSite(const Text& exportFolder, const Text& archiveFolder) {
+  return std::make_unique<HugoSite>(exportFolder, archiveFolder);
 }
 
 }  // namespace plimo

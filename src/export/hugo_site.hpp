@@ -9,8 +9,11 @@
 
 namespace plimo {
 
-// Writes into siteFolder (created when missing, nothing written outside it) and copies the posts'
-// media from archiveFolder; both are program paths.
-std::unique_ptr<ExportWriter> MakeHugoSite(const Text& siteFolder, const Text& archiveFolder);
+// The site's folder in the export folder, beside the other exports.
+inline constexpr const char* kHugoSiteFolder = "hugo";
+
+// Writes the site into the folder kHugoSiteFolder of exportFolder (both created when missing;
+// nothing is written outside) and copies the posts' media from archiveFolder; both are program paths.
+std::unique_ptr<ExportWriter> MakeHugoSite(const Text& exportFolder, const Text& archiveFolder);
 
 }  // namespace plimo

@@ -17,4 +17,8 @@ struct MovedLink {
 // percent-encoded.
 std::string SiteBody(std::string_view bodyHtml, const std::vector<MovedLink>& links);
 
+// The text a reader clicks to fetch an attachment, which names it as its writer did (the archive's
+// file name holds the name only as a code); empty when the body holds no such link.
+std::string LinkTextOf(std::string_view bodyHtml, std::string_view archivePath);
+
 }  // namespace plimo

@@ -45,7 +45,8 @@ std::vector<std::string> FilesBelow(const fs::path& folder) {
 TEST(HugoSite, HostileTitlesBodiesAndCommentsStillBuildAndReadAsSent) {
   test::TempFolder root;
   const fs::path archive = root.native() / "archive";
-  const fs::path site = root.native() / "site";
+  const fs::path exportFolder = root.native() / "export";
+  const fs::path site = exportFolder / "hugo";
   fs::create_directories(archive / "images");
   std::ofstream(archive / "images" / "a.gif", std::ios::binary) << "GIF89a";
 
@@ -62,7 +63,7 @@ TEST(HugoSite, HostileTitlesBodiesAndCommentsStillBuildAndReadAsSent) {
        "P1.html#2", "", {}, {}},
   };
   {
-    const std::unique_ptr<ExportWriter> writer = MakeHugoSite(ProgramPathOf(site), ProgramPathOf(archive));
+    const std::unique_ptr<ExportWriter> writer = MakeHugoSite(ProgramPathOf(exportFolder), ProgramPathOf(archive));
     ASSERT_TRUE(writer->Begin({"demo", "제목 \"}\" ]]>\x01", {"../../밖", "}"}}));
     for (const ExportedPost& post : posts) ASSERT_TRUE(writer->AddPost(post));
     ASSERT_TRUE(writer->Finish());
@@ -85,7 +86,7 @@ TEST(HugoSite, HostileTitlesBodiesAndCommentsStillBuildAndReadAsSent) {
   EXPECT_NE(second.find("front matter in the body"), std::string::npos);
 
   for (const std::string& file : FilesBelow(root.native()))
-    EXPECT_TRUE(file.rfind("archive", 0) == 0 || file.rfind("site", 0) == 0) << file;
+    EXPECT_TRUE(file.rfind("archive", 0) == 0 || file.rfind("export", 0) == 0) << file;
   for (const std::string& file : FilesBelow(site / "public"))
     EXPECT_EQ(file.find("evil"), std::string::npos) << file;
 }

@@ -42,7 +42,8 @@ class HugoSiteTest : public ::testing::Test {
   }
 
   fs::path archive() const { return root_.native() / "archive"; }
-  fs::path site() const { return root_.native() / "site"; }
+  fs::path exportFolder() const { return root_.native() / "export"; }
+  fs::path site() const { return exportFolder() / "hugo"; }
   Text Program(const fs::path& path) const {
     const std::u8string utf8 = path.u8string();
     return *ProgramPath(std::string(utf8.begin(), utf8.end()));
@@ -75,7 +76,7 @@ class HugoSiteTest : public ::testing::Test {
   }
 
   void Export(const std::vector<ExportedPost>& posts) {
-    const std::unique_ptr<ExportWriter> writer = MakeHugoSite(Program(site()), Program(archive()));
+    const std::unique_ptr<ExportWriter> writer = MakeHugoSite(Program(exportFolder()), Program(archive()));
     ExportedBlog blog{"demo", "데모 \"블로그\"", {"일상"}};
     ASSERT_TRUE(writer->Begin(blog));
     for (const ExportedPost& post : posts) ASSERT_TRUE(writer->AddPost(post));
@@ -155,7 +156,7 @@ TEST_F(HugoSiteTest, WritesNothingOutsideTheSiteFolder) {
   fs::create_directories(site());
   fs::create_directory_symlink(elsewhere, site() / "content");
 
-  const std::unique_ptr<ExportWriter> writer = MakeHugoSite(Program(site()), Program(archive()));
+  const std::unique_ptr<ExportWriter> writer = MakeHugoSite(Program(exportFolder()), Program(archive()));
   const ExportResult begun = writer->Begin(ExportedBlog{"demo", "데모", {}});
   ASSERT_FALSE(begun);
   EXPECT_NE(Cp949ToUtf8Lossy(begun.error()).find("내보낼 폴더를 만들지 못했습니다"), std::string::npos);
