@@ -48,9 +48,14 @@ std::vector<ThreadedComment> InThreadOrder(const std::vector<ExportedComment>& c
   return ordered;
 }
 
+// A comment's date as a reader is shown it: to the minute, as the service showed it.
+std::string ShownDate(const KoreanTime& date) {
+  return ZonedDate(date) ? date.substr(0, 16) : date;
+}
+
 std::string CommentEntry(const ExportedComment& comment, int depth) {
   std::string entry = "{\"author\": " + JsonString(comment.author, LineBreaks::AsSpaces) +
-                      ", \"date\": " + JsonString(comment.date, LineBreaks::AsSpaces);
+                      ", \"date\": " + JsonString(ShownDate(comment.date), LineBreaks::AsSpaces);
   if (!comment.relay) entry += ", \"depth\": " + std::to_string(std::min(depth, kDeepestIndent));
   if (!comment.authorUrl.empty()) entry += ", \"url\": " + JsonString(comment.authorUrl, LineBreaks::AsSpaces);
   return entry + ", \"text\": " + JsonString(comment.text, LineBreaks::Keep) + "}";

@@ -113,13 +113,13 @@ TEST_F(HugoSiteTest, ListsCommentsInThreadOrderWithTheirDepthAndRelaysApart) {
   Export({Post()});
   const std::string page = ReadFile(site() / "content" / "posts" / "128889434" / "index.html");
   const std::vector<std::string> threaded = {
-      R"("author": "가", "date": "2007-01-09 15:00:00", "depth": 0)",
-      R"("author": "다", "date": "2007-01-09 15:02:00", "depth": 1)",
-      R"("author": "라", "date": "2007-01-09 15:03:00", "depth": 2)",
-      R"("author": "나", "date": "2007-01-09 15:01:00", "depth": 0, "text": "둘째\n줄")",
-      R"("author": "마", "date": "2007-01-09 15:04:00", "depth": 0)",
+      R"("author": "가", "date": "2007-01-09 15:00", "depth": 0)",
+      R"("author": "다", "date": "2007-01-09 15:02", "depth": 1)",
+      R"("author": "라", "date": "2007-01-09 15:03", "depth": 2)",
+      R"("author": "나", "date": "2007-01-09 15:01", "depth": 0, "text": "둘째\n줄")",
+      R"("author": "마", "date": "2007-01-09 15:04", "depth": 0)",
       R"("relays": [)",
-      R"("author": "엮은이", "date": "2007-01-10 09:00:00", "url": "http://blog.plimo.kr/other/5")"};
+      R"("author": "엮은이", "date": "2007-01-10 09:00", "url": "http://blog.plimo.kr/other/5")"};
   size_t previous = 0;
   for (const std::string& entry : threaded) {
     const size_t at = page.find(entry);
