@@ -18,6 +18,7 @@ const shape = { pages: 2, 'posts-per-page': 3, comments: 3, relays: 1, images: 2
 let backup;
 let browser;
 let postUrl;
+let site;
 
 // Pictures of what was checked, for a person to look at, when PLIMO_SCREENSHOTS names a folder.
 async function keepScreenshot(page, name) {
@@ -32,7 +33,7 @@ before(
     backup = await backUpSimulatedBlog(blog, shape);
     const exportFolder = path.join(backup.archive, '..', 'export');
     await runProgram(process.env.PLIMO_BACKUP, ['export', '--to', 'hugo', '--out', exportFolder, backup.archive]);
-    const site = path.join(exportFolder, 'hugo');
+    site = path.join(exportFolder, 'hugo');
     await runProgram(process.env.PLIMO_HUGO, ['--quiet', '--source', site, '--cacheDir', path.join(site, '.cache')]);
     const posts = path.join(site, 'public', 'posts');
     const first = fs.readdirSync(posts).filter((name) => /^\d+$/.test(name)).sort()[0];
@@ -106,4 +107,12 @@ test('on a phone the post fits the screen and no text lies over other text', asy
   });
   assert.deepEqual(overlaps, []);
   await keepScreenshot(page, 'hugo-post-390.png');
+});
+
+test('an old link into the archive\'s list page leads to the post\'s new page', async () => {
+  const { page } = browser;
+  const oldPage = path.join(site, 'public', 'P1.html');
+  const [, anchor, folder] = fs.readFileSync(oldPage, 'utf8').match(/"(\d+)": "posts\/([^"]+)\/"/);
+  await page.goto(`${pathToFileURL(oldPage).href}#${anchor}`);
+  await page.waitForURL((url) => url.pathname.endsWith(`/posts/${folder}/`));
 });
