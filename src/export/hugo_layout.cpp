@@ -114,7 +114,7 @@ constexpr std::string_view kTerms = R"({{ define "main" }}
 <h1>분류</h1>
 <ul class="terms">
 {{- range .Data.Terms.ByCount }}
-<li><a href="{{ .Page.RelPermalink }}">{{ .Page.Title }}</a> <span class="count">{{ .Count }}개</span></li>
+<li><a href="{{ .Page.RelPermalink }}">{{ .Page.Title }}</a> <span class="count">글 {{ .Count }}개</span></li>
 {{- end }}
 </ul>
 {{ end }}

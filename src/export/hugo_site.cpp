@@ -69,7 +69,9 @@ class HugoSite final : public ExportWriter {
     HugoPageParts parts;
     std::vector<MovedLink> links;
     std::set<std::string> takenNames = {"index.html"};
+    std::set<std::string> bundled;  // a picture the post shows twice is copied once
     for (const ExportedMedia& media : post.media) {
+      if (!bundled.insert(media.archivePath).second) continue;
       const std::string name = media.picture ? FileNameOf(media.archivePath) : AttachmentName(post.bodyHtml, media);
       Expected<std::string, Text> target = BundleMedia(media, name, bundle, takenNames);
       if (!target) return Unexpected(target.error());

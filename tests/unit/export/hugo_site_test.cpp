@@ -61,6 +61,7 @@ class HugoSiteTest : public ::testing::Test {
         "<p><img src=\"images/a.png\"><img src='images/link.png'><img src=\"../secret.png\">"
         "<img src=\"images/gone.png\"><a href=\"files/%EB%B3%B4%EA%B3%A0%EC%84%9C.hwp\">보고서</a></p>";
     post.media = {{"images/a.png", "http://blogfiles1.plimo.kr/a.png", true},
+                  {"images/a.png", "http://blogfiles1.plimo.kr/a.png", true},
                   {"images/link.png", "http://blogfiles1.plimo.kr/link.png", true},
                   {"../secret.png", "http://blogfiles1.plimo.kr/secret.png", true},
                   {"images/gone.png", "http://blogfiles1.plimo.kr/gone.png", true},
@@ -90,6 +91,7 @@ TEST_F(HugoSiteTest, BundlesThePostWithItsMediaAndRewritesItsLinks) {
   Export({Post()});
   const fs::path bundle = site() / "content" / "posts" / "128889434";
   EXPECT_EQ(ReadFile(bundle / "a.png"), "PNG bytes");
+  EXPECT_FALSE(fs::exists(bundle / "a-2.png")) << "a picture listed twice is copied once";
   EXPECT_EQ(ReadFile(bundle / Utf8Path("보고서.hwp")), "HWP bytes");
   EXPECT_FALSE(fs::exists(bundle / "link.png"));
   EXPECT_FALSE(fs::exists(bundle / "secret.png"));
