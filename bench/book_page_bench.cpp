@@ -69,7 +69,7 @@ void WriteBooksOf(benchmark::State& state, const std::string& body) {
   const CollectedPosts posts;
   const RunVariables figures;
   for (auto _ : state)
-    if (!WriteBlogBook({root, blogId, title, figures, posts, std::chrono::system_clock::now()}))
+    if (!WriteBlogBook({root, blogId, title, figures, posts, std::chrono::system_clock::now()}).written)
       return state.SkipWithError("the book was not written");
   state.counters["bodyBytes"] = static_cast<double>(body.size());
 }
