@@ -14,11 +14,20 @@ std::string HtmlText(std::string_view text) {
   std::string escaped;
   for (char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -46,8 +55,9 @@ std::optional<ArchiveAddress> SplitArchiveAddress(std::string_view address) {
   const size_t hash = address.find('#');
   const std::string_view page = address.substr(0, hash);
   if (!IsPlainPageName(page)) return std::nullopt;
-  return ArchiveAddress{std::string(page),
-                        hash == std::string_view::npos ? std::string() : std::string(address.substr(hash + 1))};
+  return ArchiveAddress{std::string(page), hash == std::string_view::npos
+                                               ? std::string()
+                                               : std::string(address.substr(hash + 1))};
 }
 
 std::string ArchivePageRedirect(const std::vector<MovedPost>& posts) {
@@ -64,13 +74,15 @@ std::string ArchivePageRedirect(const std::vector<MovedPost>& posts) {
   return "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
          "<title>옮겨진 글</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n<script>\n"
-         "const moved = " + targets + ";\n"
+         "const moved = " +
+         targets +
+         ";\n"
          "let anchor = location.hash.slice(1);\n"
          "try { anchor = decodeURIComponent(anchor); } catch (malformed) {}\n"
          "if (Object.hasOwn(moved, anchor)) location.replace(moved[anchor]);\n"
          "</script>\n</head>\n<body>\n<main>\n<h1>옮겨진 글</h1>\n"
-         "<p>이 쪽에 있던 글은 새 주소로 옮겨졌습니다.</p>\n<ul class=\"posts\">\n" + list +
-         "</ul>\n</main>\n</body>\n</html>\n";
+         "<p>이 쪽에 있던 글은 새 주소로 옮겨졌습니다.</p>\n<ul class=\"posts\">\n" +
+         list + "</ul>\n</main>\n</body>\n</html>\n";
 }
 
 }  // namespace plimo

@@ -65,14 +65,27 @@ std::string JsonString(std::string_view text, LineBreaks lineBreaks) {
   std::string quoted = "\"";
   for (char character : CleanUtf8(text, lineBreaks)) {
     switch (character) {
-      case '"': quoted += "\\\""; break;
-      case '\\': quoted += "\\\\"; break;
-      case '\n': quoted += "\\n"; break;
-      case '\t': quoted += "\\t"; break;
+      case '"':
+        quoted += "\\\"";
+        break;
+      case '\\':
+        quoted += "\\\\";
+        break;
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
       // Kept out so that the text cannot close an element of a page it is placed in verbatim.
-      case '<': quoted += "\\u003c"; break;
-      case '>': quoted += "\\u003e"; break;
-      default: quoted += character;
+      case '<':
+        quoted += "\\u003c";
+        break;
+      case '>':
+        quoted += "\\u003e";
+        break;
+      default:
+        quoted += character;
     }
   }
   return quoted + "\"";

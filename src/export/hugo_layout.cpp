@@ -195,14 +195,10 @@ footer.site { margin-top: 3rem; padding-top: 1rem; padding-bottom: 2rem; border-
 
 const std::vector<SiteFile>& HugoLayoutFiles() {
   static const std::vector<SiteFile> files = {
-      {"layouts/_default/baseof.html", kBaseOf},
-      {"layouts/_default/single.html", kSingle},
-      {"layouts/_default/list.html", kList},
-      {"layouts/_default/taxonomy.html", kTaxonomy},
-      {"layouts/_default/terms.html", kTerms},
-      {"layouts/partials/post-list.html", kPostList},
-      {"layouts/partials/responses.html", kResponses},
-      {"static/style.css", kStyleSheet},
+      {"layouts/_default/baseof.html", kBaseOf},       {"layouts/_default/single.html", kSingle},
+      {"layouts/_default/list.html", kList},           {"layouts/_default/taxonomy.html", kTaxonomy},
+      {"layouts/_default/terms.html", kTerms},         {"layouts/partials/post-list.html", kPostList},
+      {"layouts/partials/responses.html", kResponses}, {"static/style.css", kStyleSheet},
   };
   return files;
 }

@@ -57,7 +57,8 @@ std::string CommentEntry(const ExportedComment& comment, int depth) {
   std::string entry = "{\"author\": " + JsonString(comment.author, LineBreaks::AsSpaces) +
                       ", \"date\": " + JsonString(ShownDate(comment.date), LineBreaks::AsSpaces);
   if (!comment.relay) entry += ", \"depth\": " + std::to_string(std::min(depth, kDeepestIndent));
-  if (!comment.authorUrl.empty()) entry += ", \"url\": " + JsonString(comment.authorUrl, LineBreaks::AsSpaces);
+  if (!comment.authorUrl.empty())
+    entry += ", \"url\": " + JsonString(comment.authorUrl, LineBreaks::AsSpaces);
   return entry + ", \"text\": " + JsonString(comment.text, LineBreaks::Keep) + "}";
 }
 
@@ -89,17 +90,20 @@ std::optional<std::string> ZonedDate(const KoreanTime& date) {
   const int second = text.size() == 19 ? std::stoi(date.substr(17, 2)) : 0;
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
     return std::nullopt;
-  return date.substr(0, 10) + "T" + date.substr(11, 5) + (text.size() == 19 ? date.substr(16) : ":00") + "+09:00";
+  return date.substr(0, 10) + "T" + date.substr(11, 5) + (text.size() == 19 ? date.substr(16) : ":00") +
+         "+09:00";
 }
 
 std::string HugoPage(const ExportedPost& post, const HugoPageParts& parts) {
   std::string page = "{\n  \"title\": " + JsonString(post.title, LineBreaks::AsSpaces);
-  if (const std::optional<std::string> date = ZonedDate(post.date)) page += ",\n  \"date\": \"" + *date + "\"";
+  if (const std::optional<std::string> date = ZonedDate(post.date))
+    page += ",\n  \"date\": \"" + *date + "\"";
   if (const std::string term = CategoryTerm(post.category); !term.empty())
     page += ",\n  \"categories\": [" + JsonString(term, LineBreaks::AsSpaces) + "]";
   if (!parts.aliases.empty())
-    page += ",\n  \"aliases\": " +
-            JsonList(parts.aliases, [](const std::string& alias) { return JsonString(alias, LineBreaks::AsSpaces); });
+    page += ",\n  \"aliases\": " + JsonList(parts.aliases, [](const std::string& alias) {
+              return JsonString(alias, LineBreaks::AsSpaces);
+            });
   if (!post.serviceAddress.empty())
     page += ",\n  \"serviceaddress\": " + JsonString(post.serviceAddress, LineBreaks::AsSpaces);
   if (!parts.attachments.empty())

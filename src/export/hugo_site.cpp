@@ -72,7 +72,8 @@ class HugoSite final : public ExportWriter {
     std::set<std::string> bundled;  // a picture the post shows twice is copied once
     for (const ExportedMedia& media : post.media) {
       if (!bundled.insert(media.archivePath).second) continue;
-      const std::string name = media.picture ? FileNameOf(media.archivePath) : AttachmentName(post.bodyHtml, media);
+      const std::string name =
+          media.picture ? FileNameOf(media.archivePath) : AttachmentName(post.bodyHtml, media);
       Expected<std::string, Text> target = BundleMedia(media, name, bundle, takenNames);
       if (!target) return Unexpected(target.error());
       if (target->empty()) continue;
@@ -88,7 +89,8 @@ class HugoSite final : public ExportWriter {
 
   ExportResult Finish() override {
     for (const auto& [page, posts] : postsOfArchivePage_)
-      if (ExportResult written = WriteFile(siteFolder_ + "\\static\\" + page, ArchivePageRedirect(posts)); !written)
+      if (ExportResult written = WriteFile(siteFolder_ + "\\static\\" + page, ArchivePageRedirect(posts));
+          !written)
         return written;
     return {};
   }
@@ -99,7 +101,9 @@ class HugoSite final : public ExportWriter {
     return "baseURL = \"/\"\n"
            "languageCode = \"ko\"\n"
            "defaultContentLanguage = \"ko\"\n"
-           "title = " + JsonString(title, LineBreaks::AsSpaces) + "\n"
+           "title = " +
+           JsonString(title, LineBreaks::AsSpaces) +
+           "\n"
            // So that the built site also reads well opened from its folder, without a web server.
            "relativeURLs = true\n"
            // Korean words are not divided by spaces the way the summaries count them.
@@ -121,10 +125,11 @@ class HugoSite final : public ExportWriter {
     if (shown.empty()) return saved;
     const size_t dot = saved.rfind('.');
     const std::string ending = dot == std::string::npos ? std::string() : saved.substr(dot);
-    const bool endsAlike = shown.size() >= ending.size() &&
-                           std::equal(ending.rbegin(), ending.rend(), shown.rbegin(), [](char a, char b) {
-                             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-                           });
+    const bool endsAlike =
+        shown.size() >= ending.size() &&
+        std::equal(ending.rbegin(), ending.rend(), shown.rbegin(), [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
     return endsAlike ? shown : shown + ending;
   }
 

@@ -70,7 +70,8 @@ std::string LinkTextOf(std::string_view bodyHtml, std::string_view archivePath) 
       const size_t textStart = bodyHtml.find('>', link + attribute.size());
       const size_t textEnd = bodyHtml.find("</a>", textStart);
       if (textStart == std::string_view::npos || textEnd == std::string_view::npos) continue;
-      return CleanUtf8(PlainText(bodyHtml.substr(textStart + 1, textEnd - textStart - 1)), LineBreaks::AsSpaces);
+      return CleanUtf8(PlainText(bodyHtml.substr(textStart + 1, textEnd - textStart - 1)),
+                       LineBreaks::AsSpaces);
     }
   return std::string();
 }

@@ -11,8 +11,8 @@ namespace {
 
 // The generator reads a file with one of these endings in a bundle as a page of its own.
 constexpr std::array<std::string_view, 14> kContentExtensions = {
-    ".md",  ".markdown", ".mdown", ".html",     ".htm", ".org",   ".adoc",
-    ".ad",  ".asciidoc", ".pdc",   ".pandoc",   ".rst", ".mmark", ".rmd"};
+    ".md", ".markdown", ".mdown", ".html",   ".htm", ".org",   ".adoc",
+    ".ad", ".asciidoc", ".pdc",   ".pandoc", ".rst", ".mmark", ".rmd"};
 
 // Long enough for any name a person gives a file, short enough for every file system.
 constexpr size_t kLongestName = 120;
@@ -40,7 +40,8 @@ std::string_view ExtensionOf(std::string_view name) {
   return dot == std::string_view::npos || dot == 0 ? std::string_view() : name.substr(dot);
 }
 
-std::string UniqueName(std::string_view stem, std::string_view extension, std::set<std::string>& takenLowercase) {
+std::string UniqueName(std::string_view stem, std::string_view extension,
+                       std::set<std::string>& takenLowercase) {
   std::string name = std::string(stem) + std::string(extension);
   for (int n = 2; !takenLowercase.insert(LowercaseAscii(name)).second; ++n)
     name = std::string(stem) + "-" + std::to_string(n) + std::string(extension);
@@ -75,9 +76,10 @@ bool HasWordCharacter(std::string_view utf8) {
     char32_t codePoint = lead & (0x3F >> (length - 1));
     for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
       codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    const bool word = (codePoint >= 0xC0 && codePoint <= 0x24F) || (codePoint >= 0x1100 && codePoint <= 0x11FF) ||
-                      (codePoint >= 0x3040 && codePoint <= 0x30FF) || (codePoint >= 0x3130 && codePoint <= 0x318F) ||
-                      (codePoint >= 0x4E00 && codePoint <= 0x9FFF) || (codePoint >= 0xAC00 && codePoint <= 0xD7A3);
+    const bool word =
+        (codePoint >= 0xC0 && codePoint <= 0x24F) || (codePoint >= 0x1100 && codePoint <= 0x11FF) ||
+        (codePoint >= 0x3040 && codePoint <= 0x30FF) || (codePoint >= 0x3130 && codePoint <= 0x318F) ||
+        (codePoint >= 0x4E00 && codePoint <= 0x9FFF) || (codePoint >= 0xAC00 && codePoint <= 0xD7A3);
     if (word) return true;
     i += length;
   }
@@ -95,8 +97,8 @@ std::string BundleFolderName(int postId, std::set<std::string>& taken) {
 
 std::string BundleFileName(std::string_view archivePath, std::set<std::string>& takenLowercase) {
   const size_t slash = archivePath.find_last_of("/\\");
-  const std::string original =
-      CleanUtf8(slash == std::string_view::npos ? archivePath : archivePath.substr(slash + 1), LineBreaks::AsSpaces);
+  const std::string original = CleanUtf8(
+      slash == std::string_view::npos ? archivePath : archivePath.substr(slash + 1), LineBreaks::AsSpaces);
   std::string name;
   for (unsigned char byte : original) name += IsPlainNameByte(byte) ? static_cast<char>(byte) : '_';
   // A leading dot hides a file from the generator, a leading underscore marks one of its own.

@@ -1,5 +1,7 @@
 // The static site of an exported blog built by Debian's Hugo, with no theme installed: a blog whose
 // titles, bodies and comments hold everything a service may send still builds, and reads as sent.
+#include "export/hugo_site.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <sstream>
 
 #include "export/archive_reader.hpp"
-#include "export/hugo_site.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "support/run_command.hpp"
@@ -50,13 +51,26 @@ std::string AsTemplatesEscape(const std::string& text) {
   std::string escaped;
   for (char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&#34;"; break;
-      case '\'': escaped += "&#39;"; break;
-      case '+': escaped += "&#43;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&#34;";
+        break;
+      case '\'':
+        escaped += "&#39;";
+        break;
+      case '+':
+        escaped += "&#43;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -136,8 +150,9 @@ TEST(HugoSite, BuildsEveryPostOfABackedUpBlogWithItsPicturesAndComments) {
       const std::string html = ReadFile(folder / "index.html");
       ASSERT_FALSE(html.empty());
       EXPECT_NE(html.find("<h1>" + AsTemplatesEscape(post.titleUtf8) + "</h1>"), std::string::npos);
-      EXPECT_NE(html.find("datetime=\"" + post.date.substr(0, 10) + "T" + post.date.substr(11) + ":00&#43;09:00\""),
-                std::string::npos);
+      EXPECT_NE(
+          html.find("datetime=\"" + post.date.substr(0, 10) + "T" + post.date.substr(11) + ":00&#43;09:00\""),
+          std::string::npos);
       EXPECT_NE(home.find(AsTemplatesEscape(post.titleUtf8)), std::string::npos);
 
       const std::string category = Between(html, "<a class=\"category\" href=\"", "</a>");
@@ -150,7 +165,8 @@ TEST(HugoSite, BuildsEveryPostOfABackedUpBlogWithItsPicturesAndComments) {
       EXPECT_NE(body.find("<p>"), std::string::npos) << html;
       const std::vector<std::string> pictures = AttributeValues(body, "src");
       EXPECT_EQ(pictures.size(), post.imageUrls.size()) << body;
-      for (const std::string& picture : pictures) EXPECT_GT(ReadFile(folder / PercentDecoded(picture)).size(), 0u) << picture;
+      for (const std::string& picture : pictures)
+        EXPECT_GT(ReadFile(folder / PercentDecoded(picture)).size(), 0u) << picture;
 
       const std::vector<std::string> attachments =
           AttributeValues(Between(html, "<h2>첨부 파일</h2>", "</section>"), "href");
@@ -179,19 +195,33 @@ TEST(HugoSite, HostileTitlesBodiesAndCommentsStillBuildAndReadAsSent) {
 
   const std::string longTitle = std::string(10 * 1024 - 6, 'x') + "긴제목";
   const std::vector<ExportedPost> posts = {
-      {1, "따옴표 \" 역슬래시 \\ 줄\n바꿈 \x01\x0b\x7f 끝 ]]> </script><script>alert(1)</script> {{ .Site.Title }}",
-       "2007-01-09 14:02:00", "../../밖", "<p>본문 {{< youtube x >}} {{% note %}} ]]> \x0b\xB0\xA1</p>"
+      {1,
+       "따옴표 \" 역슬래시 \\ 줄\n바꿈 \x01\x0b\x7f 끝 ]]> </script><script>alert(1)</script> {{ .Site.Title "
+       "}}",
+       "2007-01-09 14:02:00",
+       "../../밖",
+       "<p>본문 {{< youtube x >}} {{% note %}} ]]> \x0b\xB0\xA1</p>"
        "<!DOCTYPE html><html><body><img src=\"images/a.gif\"></body></html>",
-       "../../evil.html#1", "http://blog.plimo.kr/../../x",
+       "../../evil.html#1",
+       "http://blog.plimo.kr/../../x",
        {{"images/a.gif", "http://blogfiles1.plimo.kr/a.gif", true}},
-       {{1, 0, false, "</script>", "javascript:alert(1)", "2007-01-09 15:00:00", "{{ .Site }} \"덧글\"\n둘째 줄"},
+       {{1, 0, false, "</script>", "javascript:alert(1)", "2007-01-09 15:00:00",
+         "{{ .Site }} \"덧글\"\n둘째 줄"},
         {2, 1, true, "엮은이 {{<", "javascript:alert(2)", "날짜 아님", "엮인글 ]]>"},
         {3, 1, false, "답한 이", "", "2007-01-09 16:00:00", "답글"}}},
-      {2, longTitle, "날짜 아님", "}", "{\"title\": \"front matter in the body\"}\n---\ntitle: x\n---\n+++\n",
-       "P1.html#2", "", {}, {}},
+      {2,
+       longTitle,
+       "날짜 아님",
+       "}",
+       "{\"title\": \"front matter in the body\"}\n---\ntitle: x\n---\n+++\n",
+       "P1.html#2",
+       "",
+       {},
+       {}},
   };
   {
-    const std::unique_ptr<ExportWriter> writer = MakeHugoSite(ProgramPathOf(exportFolder), ProgramPathOf(archive));
+    const std::unique_ptr<ExportWriter> writer =
+        MakeHugoSite(ProgramPathOf(exportFolder), ProgramPathOf(archive));
     ASSERT_TRUE(writer->Begin({"demo", "제목 \"}\" ]]>\x01", {"../../밖", "}"}}));
     for (const ExportedPost& post : posts) ASSERT_TRUE(writer->AddPost(post));
     ASSERT_TRUE(writer->Finish());
@@ -201,9 +231,11 @@ TEST(HugoSite, HostileTitlesBodiesAndCommentsStillBuildAndReadAsSent) {
 
   const std::string first = ReadFile(site / "public" / "posts" / "1" / "index.html");
   for (const char* expected :
-       {"<h1>따옴표 &#34; 역슬래시 \\ 줄 바꿈  끝 ]]&gt; &lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt; {{ .Site.Title }}</h1>",
-        "{&#123;< youtube x >}}", "<img src=\"a.gif\">", "{{ .Site }} &#34;덧글&#34;\n둘째 줄", "엮은이 {{&lt;",
-        "엮인글 ]]&gt;", "2007년 1월 9일 14:02", "<li class=\"comment depth-1\">", "<time>2007-01-09 16:00</time>"})
+       {"<h1>따옴표 &#34; 역슬래시 \\ 줄 바꿈  끝 ]]&gt; "
+        "&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt; {{ .Site.Title }}</h1>",
+        "{&#123;< youtube x >}}", "<img src=\"a.gif\">", "{{ .Site }} &#34;덧글&#34;\n둘째 줄",
+        "엮은이 {{&lt;", "엮인글 ]]&gt;", "2007년 1월 9일 14:02", "<li class=\"comment depth-1\">",
+        "<time>2007-01-09 16:00</time>"})
     EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << first;
   EXPECT_EQ(first.find("<script>alert"), std::string::npos);
   EXPECT_EQ(first.find("javascript:"), std::string::npos);

@@ -98,16 +98,17 @@ TEST_F(HugoSiteTest, BundlesThePostWithItsMediaAndRewritesItsLinks) {
 
   const std::string page = ReadFile(bundle / "index.html");
   ASSERT_EQ(page.front(), '{');
-  for (const char* expected : {R"("title": "첫 글")", R"("date": "2007-01-09T14:02:00+09:00")",
-                               R"("categories": ["일상"])", R"("/demo/128889434")",
-                               R"({"name": "보고서.hwp", "file": "보고서.hwp"})",
-                               R"(<img src="a.png">)", R"(<a href="보고서.hwp">)"})
+  for (const char* expected :
+       {R"("title": "첫 글")", R"("date": "2007-01-09T14:02:00+09:00")", R"("categories": ["일상"])",
+        R"("/demo/128889434")", R"({"name": "보고서.hwp", "file": "보고서.hwp"})", R"(<img src="a.png">)",
+        R"(<a href="보고서.hwp">)"})
     EXPECT_NE(page.find(expected), std::string::npos) << expected << "\n" << page;
   // A link out of the archive or a file it lacks points at the service, which may still hold it.
   // A path out of the archive, a link out of it or a file it lacks points at the service, which may
   // still hold it.
-  for (const char* expected : {"src='http://blogfiles1.plimo.kr/link.png'", "src=\"http://blogfiles1.plimo.kr/secret.png\"",
-                               "src=\"http://blogfiles1.plimo.kr/gone.png\""})
+  for (const char* expected :
+       {"src='http://blogfiles1.plimo.kr/link.png'", "src=\"http://blogfiles1.plimo.kr/secret.png\"",
+        "src=\"http://blogfiles1.plimo.kr/gone.png\""})
     EXPECT_NE(page.find(expected), std::string::npos) << expected;
 }
 
@@ -139,7 +140,8 @@ TEST_F(HugoSiteTest, WritesConfigurationLayoutAndOldArchivePages) {
   Export({Post(), second});
 
   const std::string configuration = ReadFile(site() / "hugo.toml");
-  for (const char* expected : {"languageCode = \"ko\"", R"(title = "데모 \"블로그\"")", "category = \"categories\""})
+  for (const char* expected :
+       {"languageCode = \"ko\"", R"(title = "데모 \"블로그\"")", "category = \"categories\""})
     EXPECT_NE(configuration.find(expected), std::string::npos) << expected;
   for (const char* layout : {"baseof", "single", "list", "taxonomy", "terms"})
     EXPECT_TRUE(fs::exists(site() / "layouts" / "_default" / (std::string(layout) + ".html"))) << layout;
@@ -174,7 +176,8 @@ TEST_F(HugoSiteTest, RefusesOldAddressesThatWouldClimbOrMeetTheSitesOwnPages) {
     post.serviceAddress = "http://blog.plimo.kr/demo/../../../x";
     Export({post});
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(site() / "static"), fs::directory_iterator()), 1) << "style.css only";
+  EXPECT_EQ(std::distance(fs::directory_iterator(site() / "static"), fs::directory_iterator()), 1)
+      << "style.css only";
   EXPECT_FALSE(fs::exists(root_.native() / "P9.html"));
   const std::string page = ReadFile(site() / "content" / "posts" / std::to_string(post.id) / "index.html");
   EXPECT_EQ(page.find("aliases"), std::string::npos);
