@@ -107,12 +107,13 @@ std::string BundleFileName(std::string_view archivePath, std::set<std::string>& 
 
   std::string extension(ExtensionOf(name));
   if (extension.size() > 16) extension.clear();
-  std::string_view stem = std::string_view(name).substr(0, name.size() - extension.size());
-  if (std::find(kContentExtensions.begin(), kContentExtensions.end(), LowercaseAscii(extension)) !=
-      kContentExtensions.end())
-    extension += ".txt";
-  stem = CutAtCharacter(stem, kLongestName);
+  std::string stem(
+      CutAtCharacter(std::string_view(name).substr(0, name.size() - extension.size()), kLongestName));
   if (stem.empty()) stem = "file";
+  // Told from the name as it now ends: a stem cut short can end like a content file too.
+  const std::string ending = LowercaseAscii(ExtensionOf(stem + extension));
+  if (std::find(kContentExtensions.begin(), kContentExtensions.end(), ending) != kContentExtensions.end())
+    extension += ".txt";
   return UniqueName(stem, extension, takenLowercase);
 }
 

@@ -67,6 +67,9 @@ TEST(BundleFileName, ReadableSafeAndUniqueWhateverTheCase) {
   const std::string longName = BundleFileName("files/" + std::string(3000, 'x') + ".zip", taken);
   EXPECT_LE(longName.size(), 130u);
   EXPECT_EQ(longName.substr(longName.size() - 4), ".zip");
+  const std::string cutLikeAPage =
+      BundleFileName("files/" + std::string(115, 'p') + ".html." + std::string(20, 'z'), taken);
+  EXPECT_EQ(cutLikeAPage, std::string(115, 'p') + ".html.txt") << "a cut stem is no page either";
   const std::string longKorean = BundleFileName("files/" + std::string(1000, 'a') + "가.jpg", taken);
   EXPECT_EQ(CleanUtf8(longKorean, LineBreaks::Keep), longKorean) << "a cut never splits a character";
 }
