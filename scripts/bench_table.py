@@ -116,6 +116,11 @@ def rows(steps, runs):
                   f"{wordpress['fileBytes'] / 1e6:.1f} MB",
                   "≤ 2 s", met(wordpress["real_time"] <= 2000)))
 
+    site = median(steps, "BM_HugoSiteOf2000Posts")
+    table.append((f"Writing the Hugo site of a {site['posts']:.0f}-post blog from its archive (every post read "
+                  "back, its pictures and attachments copied)",
+                  f"{site['real_time'] / 1000:.2f} s wall ({site['cpu_time'] / 1000:.2f} s CPU)", "-", "-"))
+
     for name, sizes, unit, what in (
             ("BM_BookOfListItems", (10000, 20000, 40000), "items", "a list of n `<li>` (5 bytes each) in one post"),
             ("BM_BookOfEscapedText", (200000, 400000, 1000000), "`&lt;`", "a text of n `&lt;` in one post")):

@@ -26,6 +26,7 @@ constexpr const char* kExportFooter =
     "--base-url 없이 만든 WordPress 파일은 그림과 첨부파일을 Plimo 서비스의 원래 주소에서 받아 갑니다.\n"
     "백업 폴더를 웹 서버로 보여 줄 때 (예: 백업 폴더에서 python3 -m http.server 8080)\n"
     "--base-url http://localhost:8080 처럼 그 주소를 주면 그 서버에서 받아 갑니다.\n"
+    "Hugo 사이트는 내보낼 폴더 안의 hugo 폴더에 씁니다. 그 폴더에서 hugo를 실행하면 public 폴더에 사이트가 생깁니다.\n"
     "\n"
     "끝내는 상태:\n"
     "    0 내보냄\n"
@@ -116,6 +117,7 @@ int RunExportCommand(std::vector<std::string> arguments) {
     return kUnwritable;
   }
 
+  options.archiveFolder = *archiveRoot;
   const std::unique_ptr<ExportWriter> writer = target->make(options);
   const Expected<ArchiveReading, ExportFailure> reading = ReadArchive(*archiveRoot, *writer);
   if (!reading) {

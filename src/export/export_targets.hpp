@@ -12,6 +12,7 @@ namespace plimo {
 
 struct ExportOptions {
   Text outFolder;  // the export folder: nothing is written outside it
+  Text archiveFolder;  // the archive read, whose files an export may carry along
   // Where the archive folder will be served while the new home fetches its files ("http://…", no
   // trailing '/'); empty for the files' addresses at the service.
   std::string baseUrl;
