@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
 
   SeedFolder pages(root, "page_steps"), lines(root, "line_ends"), paths(root, "local_paths"),
       text(root, "text_operations"), relink(root, "relink"), service(root, "service_texts"),
-      blocks(root, "post_blocks");
+      blocks(root, "post_blocks"), xml(root, "xml_text"), site(root, "site_text");
   std::vector<std::string> bodies;
   for (int page = 1; page <= 3; ++page) bodies.push_back(sim.Body(ListPageUrl(page)));
   const auto posts = sim.Pages("seeds");
@@ -86,7 +86,11 @@ int main(int argc, char** argv) {
     lines.Add(body);
     relink.Add(body);
     blocks.Add(body);
+    xml.Add(body);
   }
+  for (const char* hostile :
+       {"a]]>b]]]]><![CDATA[>", "\x0b\x01\xef\xbf\xbe\xed\xa0\x80\xc0\xaf\r\n\r", "</script>&amp;\"'<"})
+    xml.Add(hostile);
 
   // The last byte chooses the rule: 0-3 the four media kinds, 4 a comment link read from page bytes.
   for (const auto& onPage : posts)
@@ -98,6 +102,14 @@ int main(int argc, char** argv) {
       paths.Add("onclick=\"sublayer('1','" + std::to_string(post.listNumber) + "','" + post.logNo +
                 "');\"\4");
     }
+
+  for (const auto& onPage : posts)
+    for (const auto& post : onPage) {
+      site.Add(post.titleUtf8);
+      site.Add("http://blog.plimo.kr/seeds/" + post.logNo);
+      for (const auto& url : post.attachmentUrls) site.Add(url);
+    }
+  site.Add("제목 \"}\" </script> ]]> {{< x >}} \x01\xB0\xA1 ../..");
 
   service.Add("PB|34|http://example.invalid/PlimoBackupSetup.exe\r\n");
   service.Add("PB|33|http://example.invalid/\x1B]0;title\x07\n");

@@ -110,6 +110,17 @@ def rows(steps, runs):
                   f"{book['bookBytes'] / 1e6:.1f} MB",
                   "≤ 2 s", met(book["real_time"] <= 2000)))
 
+    wordpress = median(steps, "BM_WordPressFileOf2000Posts")
+    table.append((f"Writing the WordPress file of a {wordpress['posts']:.0f}-post blog from its archive",
+                  f"{wordpress['real_time'] / 1000:.2f} s wall ({wordpress['cpu_time'] / 1000:.2f} s CPU), a file of "
+                  f"{wordpress['fileBytes'] / 1e6:.1f} MB",
+                  "≤ 2 s", met(wordpress["real_time"] <= 2000)))
+
+    site = median(steps, "BM_HugoSiteOf2000Posts")
+    table.append((f"Writing the Hugo site of a {site['posts']:.0f}-post blog from its archive (every post read "
+                  "back, its pictures and attachments copied)",
+                  f"{site['real_time'] / 1000:.2f} s wall ({site['cpu_time'] / 1000:.2f} s CPU)", "-", "-"))
+
     for name, sizes, unit, what in (
             ("BM_BookOfListItems", (10000, 20000, 40000), "items", "a list of n `<li>` (5 bytes each) in one post"),
             ("BM_BookOfEscapedText", (200000, 400000, 1000000), "`&lt;`", "a text of n `&lt;` in one post")):
@@ -228,6 +239,10 @@ How the figures are taken:
   post's text into the search index, and libzip reads the chapters and the pictures from files as it
   writes the book. Its memory is part of the peak of a whole backup below, which writes the book at
   its end.
+- The WordPress file: `ReadArchive` into the WordPress writer on the archive of the same blog with each
+  comment answered once, backed up once; every page and comment page is read again and each post is
+  written and let go. Its memory is part of the peak of a whole backup below, which writes it at its
+  end.
 - The book writer against the size of one post: the archive of a blog of one post, backed up once,
   whose saved list page gets a post body of n list items (`<li>x`, the end tags left to the parser)
   or of n `&lt;`; the CPU time of `WriteBlogBook` (median of 5) at each n, and the ratio of the times

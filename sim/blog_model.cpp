@@ -35,6 +35,7 @@ const std::vector<std::string> kCommentTexts = {
     "좋은 글 잘 보고 갑니다.", "사진이 정말 멋지네요!",  "저도 가 보고 싶어요.",
     "퍼 가도 될까요?",         "오랜만에 들렀습니다 ^^", "다음 글도 기대할게요.",
 };
+const std::vector<std::string> kReplyTexts = {"들러 주셔서 고맙습니다.", "네, 다음에 같이 가요!", "그럼요, 출처만 밝혀 주세요."};
 const std::vector<std::string> kRelayBlogs = {"여행자의 노트", "소소한 일상", "음악 다락방", "책 읽는 밤"};
 const std::vector<std::string> kRelayTitles = {"저도 다녀왔어요", "비슷한 경험", "관련 글 남깁니다"};
 const std::vector<std::string> kAttachmentNames = {"사진 원본", "여행 일정표", "지도", "메뉴판"};
@@ -138,6 +139,16 @@ ListEntry MakeComment(SeededRandom& random, int minute) {
   return comment;
 }
 
+ListEntry MakeReply(SeededRandom& random, const BlogSpec& spec, int minute) {
+  ListEntry reply;
+  reply.authorUtf8 = spec.id;
+  reply.textUtf8 = random.Pick(kReplyTexts);
+  reply.date = FormatMinute(minute);
+  reply.aviconUrl = AviconUrl(0);
+  reply.reply = true;
+  return reply;
+}
+
 ListEntry MakeRelay(SeededRandom& random, int minute) {
   ListEntry relay;
   relay.authorUtf8 = random.Pick(kRelayBlogs);
@@ -195,7 +206,6 @@ Post MakePost(SeededRandom& random, const BlogSpec& spec, const std::vector<Cate
   model.date = FormatMinute(minute);
   model.logNo = logNo;
   model.listNumber = listNumber;
-  model.comments = shape.commentsPerPost;
   model.relays = shape.relaysPerPost;
   for (int sentence = random.Between(1, 3); sentence > 0; --sentence) {
     post.paragraphsUtf8.push_back(random.Pick(kSentences));
@@ -217,7 +227,12 @@ Post MakePost(SeededRandom& random, const BlogSpec& spec, const std::vector<Cate
   for (int index = 0; index < shape.commentsPerPost; ++index) {
     listMinute += random.Between(5, 600);
     post.comments.push_back(MakeComment(random, listMinute));
+    for (int reply = 0; reply < shape.repliesPerComment; ++reply) {
+      listMinute += random.Between(5, 600);
+      post.comments.push_back(MakeReply(random, spec, listMinute));
+    }
   }
+  model.comments = static_cast<int>(post.comments.size());
   if (postIndex == 0 && !post.comments.empty() && !shape.firstAviconPath.empty())
     post.comments.front().aviconUrl = std::string("http://") + ITEM_IMAGE_HOST + shape.firstAviconPath;
   for (int index = 0; index < shape.relaysPerPost; ++index) {

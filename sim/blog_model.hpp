@@ -18,6 +18,7 @@ struct ListEntry {
   std::string aviconUrl;
   std::string emoticonUrl;  // empty when the entry has none
   bool emoticonAfterTab = false;
+  bool reply = false;  // answers the comment before it
 };
 
 // How a post image stands in the page.

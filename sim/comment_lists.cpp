@@ -41,7 +41,7 @@ void WriteText(PageWriter& page, const ListEntry& entry) {
 }
 
 void WriteComment(PageWriter& page, const ListEntry& comment) {
-  page.Line("<li class=\"cmt-item\">");
+  page.Line(comment.reply ? "<li class=\"cmt-item cmt-reply\">" : "<li class=\"cmt-item\">");
   page << "<div class=\"cmt-head\"><img src=\"" << comment.aviconUrl
        << "\" width=\"16\" height=\"16\" class=\"avicon\" alt=\"\"> <b class=\"pcol1\">" << comment.authorUtf8
        << "</b>";

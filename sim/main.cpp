@@ -124,6 +124,9 @@ int main(int argc, char** argv) {
   app.add_option("--comments", blog.shape.commentsPerPost, "comments per post")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();
+  app.add_option("--replies", blog.shape.repliesPerComment, "replies after each comment")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   app.add_option("--relays", blog.shape.relaysPerPost, "relays per post")
       ->check(CLI::NonNegativeNumber)
       ->capture_default_str();

@@ -25,6 +25,8 @@ struct BlogShape {
   // When above 0, each post's body is grown with paragraphs of prose to at least this many bytes as
   // the list page serves it, for blogs whose posts are far larger than any page of the service.
   int postBodyBytes = 0;
+  // Replies that follow each comment in its list, as the blog's owner answers it.
+  int repliesPerComment = 0;
 };
 
 // A blog that was never added does not exist: its main page lacks the post count.

@@ -61,6 +61,7 @@ void UseKoreanUsage(CLI::App& app) {
   auto formatter = std::make_shared<KoreanFormatter>();
   formatter->label("Usage", "사용법");
   formatter->label("OPTIONS", "옵션");
+  formatter->label("Positionals", "인수");
   formatter->label("REQUIRED", "(필수)");
   formatter->label("TEXT", "값");
   formatter->label("Excludes", "함께 쓸 수 없음");

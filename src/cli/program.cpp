@@ -10,6 +10,7 @@
 
 #include "blog/archive_layout.hpp"
 #include "cli/console.hpp"
+#include "cli/export_command.hpp"
 #include "cli/korean_usage.hpp"
 #include "cli/password.hpp"
 #include "cli/terminal_view.hpp"
@@ -50,7 +51,9 @@ constexpr const char* kExitStatusFooter =
     "    7 Plimo 서비스에 접속할 수 없음\n"
     "  130 중지됨\n"
     "\n"
-    "비밀번호는 PLIMO_PASSWORD 환경 변수, --password-stdin, 또는 터미널의 입력으로 받습니다.";
+    "비밀번호는 PLIMO_PASSWORD 환경 변수, --password-stdin, 또는 터미널의 입력으로 받습니다.\n"
+    "\n"
+    "백업을 WordPress 등 다른 블로그로 옮기려면: plimo-backup export --help";
 
 constexpr auto kStopGrace = std::chrono::seconds(5);
 
@@ -162,6 +165,7 @@ const plimo::RunOutcome& AwaitRun(plimo::RunningBackup& run, const plimo::Text& 
 namespace plimo::cli {
 
 int RunProgram(std::vector<std::string> arguments) {
+  if (arguments.size() > 1 && arguments[1] == kExportCommand) return RunExportCommand(std::move(arguments));
   CLI::App app{"Plimo 블로그 백업 프로그램: 블로그 하나를 오프라인 사본으로 저장합니다.", "plimo-backup"};
   plimo::cli::UseKoreanUsage(app);
   app.footer(kExitStatusFooter);

@@ -67,6 +67,11 @@ constexpr const char* kPageTail =
     "})();\n"
     "</script>\n</body>\n</html>";
 
+// The WordPress file that the run leaves beside this page, for those who carry the blog elsewhere.
+constexpr const char* kMoveElsewhere =
+    "<p>다른 블로그로 옮기기: <a class=\"contents-link\" href=\"내보내기/wordpress.xml\">내보내기/wordpress.xml</a>을 "
+    "WordPress의 도구 &gt; 가져오기 &gt; WordPress로 가져옵니다.</p>\n";
+
 // The service's own class for a link in text, which its stylesheet shows underlined.
 constexpr const char* kContentsLink =
     "\n<p align='center'><a class='con_link' href='목차.html'>목차와 글 찾기</a></p>";
@@ -140,6 +145,7 @@ WriteResult WriteContentsPage(const Text& backupDir, const Text& blogTitle, cons
   page->Write(Format(Cp949(kPageHead), Text(kPageCharset), title, Text(kStyleSheetName),
                      Text(kSearchIndexName), title, Text(kIndexPageName)));
   WriteCategoryLists(posts, anchors, *page);
+  page->Write(Cp949(kMoveElsewhere));
   page->Write(Cp949(kPageTail));
   return page->Commit();
 }

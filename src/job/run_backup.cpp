@@ -11,6 +11,7 @@
 #include "archiver/media.hpp"
 #include "archiver/post_analysis.hpp"
 #include "blog/archive_layout.hpp"
+#include "export/run_export.hpp"
 #include "index/blog_book.hpp"
 #include "index/contents_page.hpp"
 #include "index/help_project.hpp"
@@ -243,6 +244,7 @@ RunEnd CompleteArchive(DrivenRun& run) {
   const BlogBookResult book =
       WriteBlogBook({archive, steps.blogId, steps.vars.blogTitle, steps.vars, steps.posts,
                      std::chrono::system_clock::now(), steps.vars.listPage - 1});
+  run.Note(WriteWordPressFileOf(archive));
   run.Note(CloseIndexPage(steps));
   run.Note(AppendContentsLink(archive));
   const bool writeFailed = !book.written || !run.unwritten.empty();

@@ -149,9 +149,11 @@ TEST_F(FaultSweep, EachFaultIsSurvivedWithItsResultAndNothingHalfWritten) {
       // The search index of 목차.html holds the address of a picture that is missing in place of the picture,
       // and the words of the comments that a lost list no longer holds.
       const bool searchIndexOfWhatIsMissing = name == "contents_index.js";
-      const bool mayDiffer =
-          c.outcome != Outcome::Same &&
-          (name == hit || searchIndexOfWhatIsMissing || (c.outcome == Outcome::Lost && name == "index.html"));
+      // The WordPress file carries the comments and pictures that the archive holds.
+      const bool wordPressFile = name == "내보내기/wordpress.xml";
+      const bool mayDiffer = c.outcome != Outcome::Same &&
+                             (name == hit || searchIndexOfWhatIsMissing || wordPressFile ||
+                              (c.outcome == Outcome::Lost && name == "index.html"));
       EXPECT_TRUE(mayDiffer || test::SameFileOfTheArchive(name, bytes, clean.at(name)))
           << "changed: " << name;
     }

@@ -72,6 +72,7 @@ complete_line() {
 }
 [ "$(complete_line plimo-sim --kind '')" = "normal unregistered unused" ] || fail "plimo-sim --kind completion"
 [ "$(complete_line plimo-backup --open --n)" = "--name" ] || fail "plimo-backup completion offers --no-open after --open"
+[ "$(complete_line plimo-backup export --to w)" = "wordpress" ] || fail "plimo-backup export --to completion"
 
 step "run the installed programs"
 [ "$("$root/usr/bin/plimo-backup" --version)" = "plimo-backup 0.26" ] || fail "plimo-backup --version"

@@ -91,6 +91,20 @@ TEST_F(CommentLists, IconsStandAsTheModelSays) {
   EXPECT_GT(loose, 0u);
 }
 
+TEST_F(CommentLists, RepliesFollowTheCommentTheyAnswerAndCountAmongTheComments) {
+  sim::BlogShape shape{.listPages = 1, .postsPerPage = 1, .commentsPerPost = 2, .relaysPerPost = 0};
+  shape.repliesPerComment = 2;
+  simulator_.AddBlog({"replies", "pw", "", sim::BlogKind::Normal, shape});
+  const PostModel post = simulator_.Pages("replies").front().front();
+  EXPECT_EQ(post.comments, 6);
+  const Text list = simulator_.Body(ListOfPostUrl(1, "replies", post.listNumber, post.logNo));
+  const std::string reply = "<li class=\"cmt-item cmt-reply\">";
+  std::string order;
+  for (int at = Find(list, "<li class=\"cmt-item"); at >= 0; at = Find(list, "<li class=\"cmt-item", at + 1))
+    order += list.compare(static_cast<size_t>(at), reply.size(), reply) == 0 ? 'r' : 'c';
+  EXPECT_EQ(order, "crrcrr");
+}
+
 TEST_F(CommentLists, EveryMediaUrlServesARealPicture) {
   std::vector<std::string> urls;
   for (const char* name : {"bg_dot.gif", "bg_dot01.gif", "ico_disk.gif", "ico_n.gif", "btn_addmypaper.gif"}) {
