@@ -6,7 +6,8 @@
 namespace plimo {
 
 bool WriteWordPressFileOf(const Text& archiveRoot) {
-  const std::unique_ptr<ExportWriter> writer = MakeWordPressFile({DefaultExportFolder(archiveRoot), ""});
+  const std::unique_ptr<ExportWriter> writer = MakeWordPressFile(
+      {.outFolder = DefaultExportFolder(archiveRoot), .archiveFolder = archiveRoot, .baseUrl = {}});
   return ReadArchive(archiveRoot, *writer).has_value();
 }
 
