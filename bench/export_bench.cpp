@@ -42,7 +42,8 @@ void BM_WordPressFileOf2000Posts(benchmark::State& state) {
   const Text out = blog.folder.program() + "\\export";
   int posts = 0;
   for (auto _ : state) {
-    const std::unique_ptr<ExportWriter> writer = MakeWordPressFile({out, "http://localhost:8080"});
+    const std::unique_ptr<ExportWriter> writer =
+        MakeWordPressFile({.outFolder = out, .archiveFolder = {}, .baseUrl = "http://localhost:8080"});
     const auto reading = ReadArchive(root, *writer);
     if (!reading) return state.SkipWithError("the WordPress file was not written");
     posts = reading->posts;

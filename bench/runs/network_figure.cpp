@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "blog/media_origins.hpp"
 #include "net/service.hpp"
 #include "runs/child_process.hpp"
 #include "runs/figures.hpp"

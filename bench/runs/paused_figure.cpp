@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "blog/media_origins.hpp"
 #include "net/service.hpp"
 #include "runs/figures.hpp"
 

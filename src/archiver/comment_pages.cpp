@@ -4,6 +4,7 @@
 
 #include "archiver/error_log.hpp"
 #include "archiver/media.hpp"
+#include "blog/media_origins.hpp"
 #include "net/fetch_page.hpp"
 #include "net/service.hpp"
 #include "platform/codepage.hpp"

@@ -1,6 +1,6 @@
 #include "archiver/comment_pages.hpp"
 #include "blog/archive_layout.hpp"
-#include "net/service.hpp"
+#include "blog/media_origins.hpp"
 #include "platform/codepage.hpp"
 #include "platform/page_charset.hpp"
 

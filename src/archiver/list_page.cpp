@@ -4,7 +4,7 @@
 
 #include "archiver/comment_script.hpp"
 #include "blog/archive_layout.hpp"
-#include "net/service.hpp"
+#include "blog/media_origins.hpp"
 #include "platform/codepage.hpp"
 #include "platform/page_charset.hpp"
 

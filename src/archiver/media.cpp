@@ -3,7 +3,7 @@
 #include "archiver/relink.hpp"
 #include "archiver/safe_file_name.hpp"
 #include "blog/archive_layout.hpp"
-#include "net/service.hpp"
+#include "blog/media_origins.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 #include "text/characters.hpp"

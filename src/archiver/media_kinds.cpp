@@ -1,7 +1,7 @@
 #include "archiver/media_kinds.hpp"
 
 #include "blog/archive_layout.hpp"
-#include "net/service.hpp"
+#include "blog/media_origins.hpp"
 
 namespace plimo {
 

@@ -1,6 +1,7 @@
 #include "archiver/media.hpp"
 #include "archiver/media_kinds.hpp"
 #include "archiver/safe_file_name.hpp"
+#include "blog/media_origins.hpp"
 #include "net/service.hpp"
 
 namespace plimo {
@@ -10,7 +11,7 @@ Text LocalMediaName(const Text& url, MediaKind kind) {
   Text name = url;
   Replace(name, row.prefix, "");
   Replace(name, "/", row.slashReplacement);
-  if (row.removesFileDomain) Replace(name, FILE_DOMAIN, "");
+  if (row.removesFileDomain) Replace(name, MEDIA_FILE_DOMAIN, "");
   // Escapes are not decoded, only disarmed: a link without '%' names the file as it is spelt on disk.
   Replace(name, "%", "");
   return Text(row.folder) + "\\" + name;

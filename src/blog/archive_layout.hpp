@@ -20,6 +20,8 @@ inline constexpr const char* kBookName = "블로그.epub";
 inline constexpr const char* kHelpProjectName = "블로그.hhp";
 inline constexpr const char* kHelpContentsName = "블로그.hhc";
 inline constexpr const char* kHelpBookName = "블로그.chm";
+// Where the exports of the archive (the WordPress file, the Hugo site) go unless told otherwise.
+inline constexpr const char* kExportFolderName = "내보내기";
 
 // List page n is P<n>.html; the page after the last one leads to the index page.
 inline constexpr const char* kListPageNameFormat = "P%d.html";
@@ -44,9 +46,10 @@ inline constexpr LayoutImage kLayoutImages[] = {
     {"ico_n.gif", true},  {"btn_addmypaper.gif", true},
 };
 
-// A blog's book names the blog by its address on the service; the address is part of the book, so
-// a book written again finds itself the same book wherever the service answers today.
-inline constexpr const char* kBookIdentifierPrefix = "http://blog.plimo.kr/";
+// A blog's address on the service is this and its ID. Its book is named by that address, and the
+// exports give each post's old address under it: both are part of what an archive carries, so they
+// stay the same wherever the service answers today.
+inline constexpr const char* kBlogAddressPrefix = "http://blog.plimo.kr/";
 
 // A file or folder of the archive root (name in UTF-8), as the path the program writes it under.
 Text ArchivePath(const Text& backupDir, const char* name);

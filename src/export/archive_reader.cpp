@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "blog/archive_layout.hpp"
+#include "blog/page_markers.hpp"
 #include "export/comment_list.hpp"
 #include "export/korean_time.hpp"
 #include "export/post_body.hpp"
@@ -11,7 +13,6 @@
 #include "index/html_document.hpp"
 #include "index/post_blocks.hpp"
 #include "index/post_parts.hpp"
-#include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
@@ -22,8 +23,6 @@ namespace {
 // the same bound. A larger file was not written by a run and is not read whole.
 constexpr uint64_t kLargestSavedPage = 32u << 20;
 
-constexpr const char* kArchiveFolderName = "블로그백업";
-constexpr const char* kHelpContents = "블로그.hhc";  // written only by a run that reached its end
 constexpr const char* kIndexTitleStart = "<a href='P1.html'>";
 constexpr const char* kIndexTitleEnd = "</a>";
 constexpr const char* kPostAnchorStart = "<a name=\"";
@@ -41,10 +40,6 @@ std::optional<Text> ReadSavedPage(const Text& path) {
   }
   page.resize(filled);
   return page;
-}
-
-Text ListPagePath(const Text& archiveRoot, int page) {
-  return archiveRoot + FormatText("\\P%d.html", page);
 }
 
 bool LooksLikeArchive(const Text& folder) {
@@ -154,7 +149,7 @@ ExportedPost PostOf(int page, const PostBlock& block, const PostParts& parts, co
   if (post.id != 0) {
     post.archiveAddress += "#" + std::to_string(post.id);
     if (!blogId.empty())
-      post.serviceAddress = std::string("http://") + BLOG_HOST + "/" + blogId + "/" + std::to_string(post.id);
+      post.serviceAddress = kBlogAddressPrefix + blogId + "/" + std::to_string(post.id);
   }
   post.comments = CommentsOf(parts, archiveRoot);
   return post;
@@ -165,14 +160,15 @@ ExportedPost PostOf(int page, const PostBlock& block, const PostParts& parts, co
 Expected<Text, ExportFailure> FindArchiveFolder(const Text& folder) {
   if (KindOf(folder) != EntryKind::Folder) return NotAnArchive(folder);
   if (LooksLikeArchive(folder)) return folder;
-  const Text inside = folder + "\\" + Cp949(kArchiveFolderName);
+  const Text inside = ArchivePath(folder, kArchiveFolderName);
   if (KindOf(inside) == EntryKind::Folder && LooksLikeArchive(inside)) return inside;
   return NotAnArchive(folder);
 }
 
 Expected<ArchiveReading, ExportFailure> ReadArchive(const Text& archiveRoot, ExportWriter& writer) {
   ArchiveReading reading;
-  reading.cutShort = !FileExists(archiveRoot + "\\" + Cp949(kHelpContents));
+  // Only a run that reached its end writes the help contents.
+  reading.cutShort = !FileExists(ArchivePath(archiveRoot, kHelpContentsName));
 
   ExportedBlog blog;
   ForEachListPage(archiveRoot, [&](int page, Text saved) {

@@ -1,5 +1,6 @@
 #include "export/export_targets.hpp"
 
+#include "blog/archive_layout.hpp"
 #include "export/hugo_site.hpp"
 #include "export/wordpress_file.hpp"
 #include "platform/codepage.hpp"
@@ -32,7 +33,7 @@ std::string ExportTargetNames() {
 }
 
 Text DefaultExportFolder(const Text& archiveRoot) {
-  return archiveRoot + "\\" + Cp949("내보내기");
+  return ArchivePath(archiveRoot, kExportFolderName);
 }
 
 }  // namespace plimo

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "net/service.hpp"
+#include "blog/media_origins.hpp"
 
 namespace plimo {
 namespace {
@@ -27,7 +27,7 @@ std::string AddressOnFileHost(const char* hostPrefix, std::string_view name) {
     size_t numberEnd = underscore + 1;
     while (numberEnd < folder.size() && folder[numberEnd] >= '0' && folder[numberEnd] <= '9') ++numberEnd;
     if (numberEnd == underscore + 1 || numberEnd == folder.size()) continue;
-    return std::string(hostPrefix) + std::string(name.substr(0, hostDigits)) + FILE_DOMAIN + "/" +
+    return std::string(hostPrefix) + std::string(name.substr(0, hostDigits)) + MEDIA_FILE_DOMAIN + "/" +
            std::string(folder.substr(0, numberEnd)) + "/" + std::string(folder.substr(numberEnd));
   }
   return {};

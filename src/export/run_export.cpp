@@ -8,7 +8,8 @@ namespace plimo {
 
 WriteResult WriteWordPressFileOf(const Text& archiveRoot) {
   const Text folder = DefaultExportFolder(archiveRoot);
-  const std::unique_ptr<ExportWriter> writer = MakeWordPressFile({folder, ""});
+  const std::unique_ptr<ExportWriter> writer =
+      MakeWordPressFile({.outFolder = folder, .archiveFolder = archiveRoot, .baseUrl = {}});
   return WriteResultOf(ReadArchive(archiveRoot, *writer).has_value(), folder + "\\" + kWordPressFileName);
 }
 

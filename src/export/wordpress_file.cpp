@@ -3,9 +3,9 @@
 #include <map>
 #include <string>
 
+#include "blog/archive_layout.hpp"
 #include "export/korean_time.hpp"
 #include "export/xml_text.hpp"
-#include "net/service.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
 
@@ -69,7 +69,7 @@ class WordPressFile final : public ExportWriter {
     file_ = PendingFile::Create(options_.outFolder + "\\" + kWordPressFileName);
     if (!file_) return Unwritable();
     author_ = blog.blogId.empty() ? "plimo" : blog.blogId;
-    siteUrl_ = std::string("http://") + BLOG_HOST + "/" + blog.blogId;
+    siteUrl_ = kBlogAddressPrefix + blog.blogId;
     std::string head = kHead;
     head += Element("title", blog.title) + "\n" + Element("link", siteUrl_) +
             "\n<description></description>\n" +

@@ -61,7 +61,7 @@ std::string TitlePage(const std::string& blogTitle, const Text& statisticsBlock)
 
 std::string BookIdentifier(const Text& blogId) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string identifier = kBookIdentifierPrefix;
+  std::string identifier = kBlogAddressPrefix;
   for (const char byte : blogId) {
     const unsigned char value = static_cast<unsigned char>(byte);
     if (std::isalnum(value) != 0 && value < 0x80)

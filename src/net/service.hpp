@@ -1,6 +1,6 @@
 // The service as the program knows it: its hosts, every address the program asks for, and the
 // markers by which it tells its answers apart (what the blog's own pages write around posts and
-// titles is blog/page_markers.hpp). How a page of the service is recognised is answered here.
+// titles is blog/page_markers.hpp, where its media come from blog/media_origins.hpp). How a page of the service is recognised is answered here.
 #pragma once
 
 #include <optional>
@@ -16,15 +16,9 @@ inline constexpr const char* BLOG_HOST = "blog.plimo.kr";
 inline constexpr const char* IMAGE_HOST = "img.plimo.kr";
 inline constexpr const char* ITEM_IMAGE_HOST = "item.plimo.kr";
 inline constexpr const char* LOGIN_HOST = "id.plimo.kr";
-inline constexpr const char* BLOGFILES_PREFIX = "http://blogfiles";
-inline constexpr const char* MFILES_PREFIX = "http://mfiles";
 inline constexpr const char* FILE_DOMAIN = ".plimo.kr";
 inline constexpr const char* UPDATE_HOST = "www.quelm.kr";
 inline constexpr const char* DEV_BLOG_URL = "http://blog.plimo.kr/quelm";
-
-inline constexpr const char* LAYOUT_IMAGE_PREFIX = "http://img.plimo.kr/imgs/";
-inline constexpr const char* EMOTICON_PREFIX = "http://img.plimo.kr/imgs/emot/";
-inline constexpr const char* AVICON_PREFIX = "http://item.plimo.kr/avicon/";
 
 // Whether the program may send a request to this host: the service's own (plimo.kr and every host
 // under it) and the update host, in any letter case. A redirect elsewhere is not followed.

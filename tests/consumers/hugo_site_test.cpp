@@ -126,7 +126,7 @@ TEST(HugoSite, BuildsEveryPostOfABackedUpBlogWithItsPicturesAndComments) {
                           .imagesPerPost = 2,
                           .attachmentsPerPost = 1});
   ASSERT_EQ(backup.Run(), StartResult::Started);
-  ASSERT_EQ(backup.job.m_runEnd, RunEnd::Completed);
+  ASSERT_EQ(backup.End(), RunEnd::Completed);
   const fs::path exportFolder = backup.folder.native() / "export";
   {
     const std::unique_ptr<ExportWriter> writer =

@@ -8,6 +8,7 @@
 #include "archiver/comment_pages.hpp"
 #include "archiver/list_page.hpp"
 #include "archiver/media.hpp"
+#include "blog/media_origins.hpp"
 #include "net/fetch_page.hpp"
 #include "net/service.hpp"
 #include "platform/files.hpp"

@@ -54,7 +54,7 @@ class WordPressReaders : public testing::Test {
   static void SetUpTestSuite() {
     backup = std::make_unique<test::SimBackup>(kShape);
     ASSERT_EQ(backup->Run(), StartResult::Started);
-    ASSERT_EQ(backup->job.m_runEnd, RunEnd::Completed);
+    ASSERT_EQ(backup->End(), RunEnd::Completed);
     ASSERT_TRUE(fs::is_regular_file(WordPressFile()));
   }
   static void TearDownTestSuite() { backup.reset(); }

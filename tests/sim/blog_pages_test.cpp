@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "blog/media_origins.hpp"
 #include "net/service.hpp"
 #include "text/text.hpp"
 #include "platform/codepage.hpp"

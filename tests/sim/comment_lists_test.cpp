@@ -1,6 +1,7 @@
 // Comment and relay lists as the archiver rewrites them: what it strips, cuts and localises must be there.
 #include <gtest/gtest.h>
 
+#include "blog/media_origins.hpp"
 #include "net/service.hpp"
 #include "text/text.hpp"
 #include "platform/codepage.hpp"

@@ -1,6 +1,7 @@
 // Login and session: blog pages and files only for a visitor whose cookie a login issued.
 #include <gtest/gtest.h>
 
+#include "blog/media_origins.hpp"
 #include "net/service.hpp"
 #include "sim/proxy_client.hpp"
 #include "sim/service_urls.hpp"

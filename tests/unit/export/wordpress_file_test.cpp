@@ -33,7 +33,8 @@ ExportedPost Post() {
 
 std::filesystem::path Written(const test::TempFolder& folder, const std::string& baseUrl,
                               const ExportedPost& post) {
-  const std::unique_ptr<ExportWriter> writer = MakeWordPressFile({folder.program() + "\\out", baseUrl});
+  const std::unique_ptr<ExportWriter> writer =
+      MakeWordPressFile({.outFolder = folder.program() + "\\out", .archiveFolder = {}, .baseUrl = baseUrl});
   EXPECT_TRUE(writer->Begin({"demo", "데모 블로그", {"일상", "여행 이야기"}}));
   EXPECT_TRUE(writer->AddPost(post));
   EXPECT_TRUE(writer->Finish());
@@ -109,7 +110,8 @@ TEST(WordPressFile, NamesCategoriesApartThatWouldMeetOnOneNicename) {
   EXPECT_EQ(CategoryNicename("My Trip!"), "my-trip");
   EXPECT_EQ(CategoryNicename("일상"), "%ec%9d%bc%ec%83%81");
   const test::TempFolder folder;
-  const std::unique_ptr<ExportWriter> writer = MakeWordPressFile({folder.program() + "\\out", ""});
+  const std::unique_ptr<ExportWriter> writer =
+      MakeWordPressFile({.outFolder = folder.program() + "\\out", .archiveFolder = {}, .baseUrl = ""});
   ASSERT_TRUE(writer->Begin({"demo", "데모", {"My Trip", "my-trip"}}));
   ASSERT_TRUE(writer->Finish());
   const ReadFile read(folder.native() / "out" / kWordPressFileName);
@@ -130,13 +132,16 @@ TEST(WordPressFile, ClearsWhatAKilledExportLeftInItsFolder) {
 TEST(WordPressFile, SaysWhenTheExportFolderCannotBeMadeAndLeavesNothing) {
   const test::TempFolder folder;
   std::ofstream(folder.native() / "taken") << "a file, not a folder";
-  const std::unique_ptr<ExportWriter> writer = MakeWordPressFile({folder.program() + "\\taken", ""});
+  const std::unique_ptr<ExportWriter> writer =
+      MakeWordPressFile({.outFolder = folder.program() + "\\taken", .archiveFolder = {}, .baseUrl = ""});
   const ExportResult begun = writer->Begin({"demo", "데모", {}});
   ASSERT_FALSE(begun);
   EXPECT_NE(begun.error().find("taken"), std::string::npos);
 
   std::filesystem::create_directory_symlink(folder.native(), folder.native() / "link");
-  EXPECT_FALSE(MakeWordPressFile({folder.program() + "\\link", ""})->Begin({"demo", "데모", {}}))
+  EXPECT_FALSE(
+      MakeWordPressFile({.outFolder = folder.program() + "\\link", .archiveFolder = {}, .baseUrl = ""})
+          ->Begin({"demo", "데모", {}}))
       << "a link to a folder elsewhere is no export folder";
   EXPECT_FALSE(std::filesystem::exists(folder.native() / kWordPressFileName));
 }
