@@ -21,7 +21,7 @@ class RunStop {
   const std::atomic<int32_t>& Flag() const { return flag_; }
 
   // Sleeps in short slices so that a stop request is seen within a moment; false when one came.
-  bool Pause(RunSettings::Duration pause) const;
+  [[nodiscard]] bool Pause(RunSettings::Duration pause) const;
 
  private:
   struct Raise {

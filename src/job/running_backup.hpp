@@ -39,7 +39,7 @@ class RunningBackup {
 
   // Waits for the run to return; once a stop is asked, for `grace` more at most. Its outcome, or
   // nothing when it had not returned by then.
-  const RunOutcome* AwaitEnd(std::chrono::milliseconds grace);
+  [[nodiscard]] const RunOutcome* AwaitEnd(std::chrono::milliseconds grace);
   // The outcome of the last run once it has returned; nothing before.
   const RunOutcome* Outcome() const;
 
