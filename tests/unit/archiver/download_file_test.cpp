@@ -89,7 +89,8 @@ class DownloadFileTest : public testing::Test {
 TEST_F(DownloadFileTest, ShowsEachStepAndThePercentAfterEveryPiece) {
   const Text url = "http://blogfiles3.plimo.kr/a.jpg";
   const Clock::time_point start = Clock::now();
-  EXPECT_EQ(DownloadFile(job.RunWith(view), url, LocalPath("a.jpg"), Pause::AfterDownload), TransferEnd::Complete);
+  EXPECT_EQ(DownloadFile(job.RunWith(view), url, LocalPath("a.jpg"), Pause::AfterDownload),
+            TransferEnd::Complete);
   EXPECT_GE(Clock::now() - start, job.settings.pauseAfterDownload);
   EXPECT_EQ(ReadFile(NativeLocal("a.jpg")), kPicture);
   EXPECT_EQ(FolderEntries(folder.native()), std::vector<std::string>{"a.jpg"});
@@ -186,7 +187,8 @@ TEST_F(DownloadFileTest, CompletesOrEscapesTheUrlForTheRequestLine) {
   for (const UrlCase& c : cases) {
     std::filesystem::remove(NativeLocal("a.jpg"));
     test::RecordingView caseView;
-    EXPECT_EQ(DownloadFile(job.RunWith(caseView), Cp949(c.url), LocalPath("a.jpg"), Pause::Skip), TransferEnd::Complete)
+    EXPECT_EQ(DownloadFile(job.RunWith(caseView), Cp949(c.url), LocalPath("a.jpg"), Pause::Skip),
+              TransferEnd::Complete)
         << c.url;
     EXPECT_EQ(server.Requests().back().target, c.target);
     EXPECT_EQ(caseView.CallsOf("SetStatusText").front(), std::string("접속중: ") + c.url)
