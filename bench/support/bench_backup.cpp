@@ -10,7 +10,10 @@ namespace plimo::bench {
 TimedRun RunBackup(const BlogLogin& blog, const std::filesystem::path& folder, const RunSettings& settings) {
   // The session belongs to the program, which opens it long before anyone presses Backup.
   InternetSession session;
-  BackupRequest request{.blogId = Text(blog.id), .password = Text(blog.password), .bounds = settings};
+  BackupRequest request;
+  request.blogId = blog.id;
+  request.password = blog.password;
+  request.bounds = settings;
   SilentView view(folder.string());
   RunningBackup running;
 
