@@ -1,8 +1,7 @@
 #include "export/site_body.hpp"
 
-#include <cctype>
-
 #include "export/clean_text.hpp"
+#include "text/percent_encoding.hpp"
 
 namespace plimo {
 namespace {
@@ -15,18 +14,9 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 // How a page links a path with characters outside ASCII or with spaces.
 std::string PercentEncodedPath(std::string_view path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (unsigned char byte : path) {
-    if (byte > 0x20 && byte < 0x7F && byte != '%' && byte != '"' && byte != '\'') {
-      encoded += static_cast<char>(byte);
-    } else {
-      encoded += '%';
-      encoded += kHex[byte >> 4];
-      encoded += kHex[byte & 0x0F];
-    }
-  }
-  return encoded;
+  return PercentEncoded(path, [](unsigned char byte) {
+    return byte > 0x20 && byte < 0x7F && byte != '%' && byte != '"' && byte != '\'';
+  });
 }
 
 void ReplaceQuoted(std::string& body, const std::string& from, const std::string& to) {

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "export/clean_text.hpp"
+#include "text/percent_encoding.hpp"
 
 namespace plimo {
 namespace {
@@ -49,18 +50,7 @@ std::string UniqueName(std::string_view stem, std::string_view extension,
 }
 
 std::string PercentEncodedSegment(std::string_view segment) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (unsigned char byte : segment) {
-    if (std::isalnum(byte) || byte == '-' || byte == '_' || byte == '.' || byte == '~') {
-      encoded += static_cast<char>(byte);
-    } else {
-      encoded += '%';
-      encoded += kHex[byte >> 4];
-      encoded += kHex[byte & 0x0F];
-    }
-  }
-  return encoded;
+  return PercentEncoded(segment, IsUnreservedInUrls);
 }
 
 // A letter or digit of the scripts a Korean blog writes in.

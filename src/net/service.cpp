@@ -4,6 +4,8 @@
 #include <cctype>
 #include <string>
 
+#include "text/percent_encoding.hpp"
+
 namespace plimo {
 namespace {
 
@@ -14,21 +16,7 @@ Text BlogUrl(const Text& pathAndQuery) {
 // The service reads its query as percent-encoded code page 949; a password holding '&', '#',
 // '%', '+' or a blank would otherwise send something else, or other parameters.
 Text QueryValue(const Text& value) {
-  static const char kHex[] = "0123456789ABCDEF";
-  Text encoded;
-  for (unsigned char byte : value) {
-    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                            byte == '~';
-    if (unreserved) {
-      encoded += static_cast<char>(byte);
-    } else {
-      encoded += '%';
-      encoded += kHex[byte >> 4];
-      encoded += kHex[byte & 0x0F];
-    }
-  }
-  return encoded;
+  return PercentEncoded(value, IsUnreservedInUrls);
 }
 
 }  // namespace
