@@ -9,14 +9,10 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/password_prompt.hpp"
+
 namespace plimo::cli {
 namespace {
-
-void DropLineEnd(std::string& line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-}
-
-constexpr int kPromptTries = 3;
 
 // Nothing when there is no terminal or it has closed; an empty line is an answer.
 std::optional<std::string> PromptWithoutEcho() {
@@ -47,16 +43,6 @@ std::optional<std::string> PromptWithoutEcho() {
   return line;
 }
 
-// A Return pressed too early is no reason to end the run: the password is asked again.
-std::string PromptUntilAnswered() {
-  for (int attempt = 0; attempt < kPromptTries; ++attempt) {
-    const std::optional<std::string> answer = PromptWithoutEcho();
-    if (!answer) return {};
-    if (!answer->empty()) return *answer;
-  }
-  return {};
-}
-
 }  // namespace
 
 std::string ReadPassword(PasswordSource source) {
@@ -67,7 +53,7 @@ std::string ReadPassword(PasswordSource source) {
     DropLineEnd(line);
     return line;
   }
-  return PromptUntilAnswered();
+  return PromptUntilAnswered(PromptWithoutEcho);
 }
 
 }  // namespace plimo::cli

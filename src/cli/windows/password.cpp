@@ -6,21 +6,16 @@
 #include <iostream>
 #include <optional>
 
+#include "cli/password_prompt.hpp"
 #include "platform/windows/wide_text.hpp"
 
 namespace plimo::cli {
 namespace {
 
-void DropLineEnd(std::string& line) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-}
-
 void WriteToConsole(HANDLE console, std::wstring_view text) {
   DWORD written = 0;
   ::WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
-
-constexpr int kPromptTries = 3;
 
 // The console itself, not standard input or error, which may be redirected. Nothing when there is
 // no console or it has closed; an empty line is an answer.
@@ -54,16 +49,6 @@ std::optional<std::string> PromptWithoutEcho() {
   return utf8;
 }
 
-// A Return pressed too early is no reason to end the run: the password is asked again.
-std::string PromptUntilAnswered() {
-  for (int attempt = 0; attempt < kPromptTries; ++attempt) {
-    const std::optional<std::string> answer = PromptWithoutEcho();
-    if (!answer) return {};
-    if (!answer->empty()) return *answer;
-  }
-  return {};
-}
-
 }  // namespace
 
 std::string ReadPassword(PasswordSource source) {
@@ -76,7 +61,7 @@ std::string ReadPassword(PasswordSource source) {
     DropLineEnd(line);
     return line;
   }
-  return PromptUntilAnswered();
+  return PromptUntilAnswered(PromptWithoutEcho);
 }
 
 }  // namespace plimo::cli
