@@ -124,7 +124,8 @@ TEST(HugoSite, BuildsEveryPostOfABackedUpBlogWithItsPicturesAndComments) {
                           .commentsPerPost = 3,
                           .relaysPerPost = 2,
                           .imagesPerPost = 2,
-                          .attachmentsPerPost = 1});
+                          .attachmentsPerPost = 1,
+                          .repliesPerComment = 1});
   ASSERT_EQ(backup.Run(), StartResult::Started);
   ASSERT_EQ(backup.End(), RunEnd::Completed);
   const fs::path exportFolder = backup.folder.native() / "export";
@@ -176,6 +177,7 @@ TEST(HugoSite, BuildsEveryPostOfABackedUpBlogWithItsPicturesAndComments) {
 
       EXPECT_NE(html.find("<h2>덧글 " + std::to_string(post.comments) + "개</h2>"), std::string::npos);
       EXPECT_EQ(Occurrences(html, "<li class=\"comment "), static_cast<size_t>(post.comments));
+      EXPECT_EQ(Occurrences(html, "<li class=\"comment depth-1\">"), 3u) << "each reply under what it answers";
       EXPECT_NE(html.find("<h2>엮인글 " + std::to_string(post.relays) + "개</h2>"), std::string::npos);
       EXPECT_EQ(Occurrences(html, "<li class=\"relay\">"), static_cast<size_t>(post.relays));
 
