@@ -3,35 +3,13 @@
 #include <cctype>
 
 #include "export/clean_text.hpp"
+#include "export/xml_text.hpp"
 
 namespace plimo {
 namespace {
 
 // Past this a title in the list only makes the list harder to read.
 constexpr size_t kLongestListedTitle = 300;
-
-std::string HtmlText(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
 
 std::string ShortTitle(std::string_view title) {
   std::string clean = CleanUtf8(title.substr(0, kLongestListedTitle + 4), LineBreaks::AsSpaces);
@@ -68,7 +46,7 @@ std::string ArchivePageRedirect(const std::vector<MovedPost>& posts) {
     if (!post.fragment.empty())
       targets += (targets.size() > 1 ? ", " : "") + JsonString(post.fragment, LineBreaks::AsSpaces) + ": \"" +
                  target + "\"";
-    list += "<li><a href=\"" + target + "\">" + HtmlText(ShortTitle(post.title)) + "</a></li>\n";
+    list += "<li><a href=\"" + target + "\">" + XmlText(ShortTitle(post.title)) + "</a></li>\n";
   }
   targets += "}";
   return "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n"
