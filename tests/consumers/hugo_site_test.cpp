@@ -6,11 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "export/archive_reader.hpp"
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
+#include "support/golden_file.hpp"
 #include "support/run_command.hpp"
 #include "support/sim_backup.hpp"
 #include "support/temp_folder.hpp"
@@ -19,13 +19,6 @@ namespace plimo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 Text ProgramPathOf(const fs::path& path) {
   const std::u8string utf8 = path.u8string();
@@ -140,7 +133,7 @@ TEST(HugoSite, BuildsEveryPostOfABackedUpBlogWithItsPicturesAndComments) {
   ASSERT_EQ(built.exitStatus, 0) << built.output;
   const fs::path public_ = site / "public";
 
-  const std::string home = ReadFile(public_ / "index.html");
+  const std::string home = test::ReadAll(public_ / "index.html");
   EXPECT_NE(home.find("<title>시험 블로그</title>"), std::string::npos) << home;
   int posts = 0;
   for (const auto& page : backup.sim.Pages("blogger"))
@@ -148,7 +141,7 @@ TEST(HugoSite, BuildsEveryPostOfABackedUpBlogWithItsPicturesAndComments) {
       SCOPED_TRACE(post.titleUtf8);
       ++posts;
       const fs::path folder = public_ / "posts" / post.logNo;
-      const std::string html = ReadFile(folder / "index.html");
+      const std::string html = test::ReadAll(folder / "index.html");
       ASSERT_FALSE(html.empty());
       EXPECT_NE(html.find("<h1>" + AsTemplatesEscape(post.titleUtf8) + "</h1>"), std::string::npos);
       EXPECT_NE(
@@ -159,7 +152,7 @@ TEST(HugoSite, BuildsEveryPostOfABackedUpBlogWithItsPicturesAndComments) {
       const std::string category = Between(html, "<a class=\"category\" href=\"", "</a>");
       EXPECT_EQ(category.substr(category.find('>') + 1), AsTemplatesEscape(post.categoryNameUtf8));
       const std::string categoryPage =
-          ReadFile(folder / PercentDecoded(category.substr(0, category.find('"'))) / "index.html");
+          test::ReadAll(folder / PercentDecoded(category.substr(0, category.find('"'))) / "index.html");
       EXPECT_NE(categoryPage.find(AsTemplatesEscape(post.titleUtf8)), std::string::npos);
 
       const std::string body = Between(html, "<div class=\"body\">", "</div>\n\n");
@@ -167,13 +160,13 @@ TEST(HugoSite, BuildsEveryPostOfABackedUpBlogWithItsPicturesAndComments) {
       const std::vector<std::string> pictures = AttributeValues(body, "src");
       EXPECT_EQ(pictures.size(), post.imageUrls.size()) << body;
       for (const std::string& picture : pictures)
-        EXPECT_GT(ReadFile(folder / PercentDecoded(picture)).size(), 0u) << picture;
+        EXPECT_GT(test::ReadAll(folder / PercentDecoded(picture)).size(), 0u) << picture;
 
       const std::vector<std::string> attachments =
           AttributeValues(Between(html, "<h2>첨부 파일</h2>", "</section>"), "href");
       EXPECT_EQ(attachments.size(), post.attachmentUrls.size());
       for (const std::string& attachment : attachments)
-        EXPECT_GT(ReadFile(folder / PercentDecoded(attachment)).size(), 0u) << attachment;
+        EXPECT_GT(test::ReadAll(folder / PercentDecoded(attachment)).size(), 0u) << attachment;
 
       EXPECT_NE(html.find("<h2>덧글 " + std::to_string(post.comments) + "개</h2>"), std::string::npos);
       EXPECT_EQ(Occurrences(html, "<li class=\"comment "), static_cast<size_t>(post.comments));
@@ -181,7 +174,7 @@ TEST(HugoSite, BuildsEveryPostOfABackedUpBlogWithItsPicturesAndComments) {
       EXPECT_NE(html.find("<h2>엮인글 " + std::to_string(post.relays) + "개</h2>"), std::string::npos);
       EXPECT_EQ(Occurrences(html, "<li class=\"relay\">"), static_cast<size_t>(post.relays));
 
-      const std::string alias = ReadFile(public_ / "blogger" / post.logNo / "index.html");
+      const std::string alias = test::ReadAll(public_ / "blogger" / post.logNo / "index.html");
       EXPECT_NE(alias.find("posts/" + post.logNo + "/"), std::string::npos) << "the old address leads on";
     }
   EXPECT_EQ(Occurrences(home, "<li><a href="), static_cast<size_t>(posts));
@@ -231,7 +224,7 @@ TEST(HugoSite, HostileTitlesBodiesAndCommentsStillBuildAndReadAsSent) {
   const test::CommandResult built = BuildWithHugo(site);
   ASSERT_EQ(built.exitStatus, 0) << built.output;
 
-  const std::string first = ReadFile(site / "public" / "posts" / "1" / "index.html");
+  const std::string first = test::ReadAll(site / "public" / "posts" / "1" / "index.html");
   for (const char* expected :
        {"<h1>따옴표 &#34; 역슬래시 \\ 줄 바꿈  끝 ]]&gt; "
         "&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt; {{ .Site.Title }}</h1>",
@@ -241,9 +234,9 @@ TEST(HugoSite, HostileTitlesBodiesAndCommentsStillBuildAndReadAsSent) {
     EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << first;
   EXPECT_EQ(first.find("<script>alert"), std::string::npos);
   EXPECT_EQ(first.find("javascript:"), std::string::npos);
-  EXPECT_EQ(ReadFile(site / "public" / "posts" / "1" / "a.gif"), "GIF89a");
+  EXPECT_EQ(test::ReadAll(site / "public" / "posts" / "1" / "a.gif"), "GIF89a");
 
-  const std::string second = ReadFile(site / "public" / "posts" / "2" / "index.html");
+  const std::string second = test::ReadAll(site / "public" / "posts" / "2" / "index.html");
   EXPECT_NE(second.find("<h1>" + longTitle + "</h1>"), std::string::npos);
   EXPECT_NE(second.find("front matter in the body"), std::string::npos);
 

@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "export/korean_time.hpp"
 #include "export/wordpress_file.hpp"
 #include "sim/blog_model.hpp"
+#include "support/golden_file.hpp"
 #include "support/run_command.hpp"
 #include "support/sim_backup.hpp"
 #include "support/temp_folder.hpp"
@@ -31,11 +30,6 @@ const sim::BlogShape kShape{.listPages = 2,
                             .imagesPerPost = 2,
                             .attachmentsPerPost = 1,
                             .repliesPerComment = 1};
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 size_t Count(const std::string& text, const std::string& part) {
   size_t count = 0;
@@ -141,7 +135,7 @@ TEST_F(WordPressReaders, HexosMigratorImportsEveryPostAndHexoBuildsTheSite) {
   for (const sim::Post& post : Posts()) {
     const sim::PostModel& model = post.model;
     SCOPED_TRACE(model.titleUtf8);
-    const std::string source = ReadWhole(site / "source" / "_posts" / (model.logNo + ".md"));
+    const std::string source = test::ReadAll(site / "source" / "_posts" / (model.logNo + ".md"));
     EXPECT_NE(source.find("title: " + model.titleUtf8), std::string::npos) << source;
     EXPECT_NE(source.find("date: " + model.date + ":00"), std::string::npos) << source;
     EXPECT_NE(source.find("  - - " + model.categoryNameUtf8), std::string::npos) << source;
@@ -151,7 +145,7 @@ TEST_F(WordPressReaders, HexosMigratorImportsEveryPostAndHexoBuildsTheSite) {
 
     const std::string day =
         model.date.substr(0, 4) + "/" + model.date.substr(5, 2) + "/" + model.date.substr(8, 2);
-    const std::string page = ReadWhole(site / "public" / day / model.logNo / "index.html");
+    const std::string page = test::ReadAll(site / "public" / day / model.logNo / "index.html");
     EXPECT_NE(page.find("<h1 class=\"title\">" + model.titleUtf8 + "</h1>"), std::string::npos) << page;
     EXPECT_NE(page.find("<p class=\"date\">" + model.date + "</p>"), std::string::npos) << page;
     EXPECT_NE(page.find("<span class=\"category\">" + model.categoryNameUtf8 + "</span>"), std::string::npos);
@@ -171,7 +165,7 @@ TEST_F(WordPressReaders, WordPressExportToMarkdownWritesEveryPostWithItsKoreanCa
   for (const sim::Post& post : Posts()) {
     const sim::PostModel& model = post.model;
     SCOPED_TRACE(model.titleUtf8);
-    const std::string markdown = ReadWhole(out / model.logNo / "index.md");
+    const std::string markdown = test::ReadAll(out / model.logNo / "index.md");
     EXPECT_NE(markdown.find("title: \"" + model.titleUtf8 + "\""), std::string::npos) << markdown;
     // It keeps the day in UTC and no time.
     EXPECT_NE(markdown.find("date: \"" + UtcOf(model.date + ":00").value_or("?").substr(0, 10) + "\""),

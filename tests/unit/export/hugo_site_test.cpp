@@ -4,23 +4,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/codepage.hpp"
 #include "platform/files.hpp"
+#include "support/golden_file.hpp"
 #include "support/temp_folder.hpp"
 
 namespace plimo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 void PutFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
@@ -90,13 +83,13 @@ class HugoSiteTest : public ::testing::Test {
 TEST_F(HugoSiteTest, BundlesThePostWithItsMediaAndRewritesItsLinks) {
   Export({Post()});
   const fs::path bundle = site() / "content" / "posts" / "128889434";
-  EXPECT_EQ(ReadFile(bundle / "a.png"), "PNG bytes");
+  EXPECT_EQ(test::ReadAll(bundle / "a.png"), "PNG bytes");
   EXPECT_FALSE(fs::exists(bundle / "a-2.png")) << "a picture listed twice is copied once";
-  EXPECT_EQ(ReadFile(bundle / Utf8Path("보고서.hwp")), "HWP bytes");
+  EXPECT_EQ(test::ReadAll(bundle / Utf8Path("보고서.hwp")), "HWP bytes");
   EXPECT_FALSE(fs::exists(bundle / "link.png"));
   EXPECT_FALSE(fs::exists(bundle / "secret.png"));
 
-  const std::string page = ReadFile(bundle / "index.html");
+  const std::string page = test::ReadAll(bundle / "index.html");
   ASSERT_EQ(page.front(), '{');
   for (const char* expected :
        {R"("title": "첫 글")", R"("date": "2007-01-09T14:02:00+09:00")", R"("categories": ["일상"])",
@@ -114,7 +107,7 @@ TEST_F(HugoSiteTest, BundlesThePostWithItsMediaAndRewritesItsLinks) {
 
 TEST_F(HugoSiteTest, ListsCommentsInThreadOrderWithTheirDepthAndRelaysApart) {
   Export({Post()});
-  const std::string page = ReadFile(site() / "content" / "posts" / "128889434" / "index.html");
+  const std::string page = test::ReadAll(site() / "content" / "posts" / "128889434" / "index.html");
   const std::vector<std::string> threaded = {
       R"("author": "가", "date": "2007-01-09 15:00", "depth": 0)",
       R"("author": "다", "date": "2007-01-09 15:02", "depth": 1)",
@@ -139,7 +132,7 @@ TEST_F(HugoSiteTest, WritesConfigurationLayoutAndOldArchivePages) {
   second.media.clear();
   Export({Post(), second});
 
-  const std::string configuration = ReadFile(site() / "hugo.toml");
+  const std::string configuration = test::ReadAll(site() / "hugo.toml");
   for (const char* expected :
        {"languageCode = \"ko\"", R"(title = "데모 \"블로그\"")", "category = \"categories\""})
     EXPECT_NE(configuration.find(expected), std::string::npos) << expected;
@@ -148,7 +141,7 @@ TEST_F(HugoSiteTest, WritesConfigurationLayoutAndOldArchivePages) {
   EXPECT_TRUE(fs::exists(site() / "static" / "style.css"));
 
   EXPECT_TRUE(fs::exists(site() / "content" / "posts" / "128889434-2" / "index.html"));
-  const std::string oldPage = ReadFile(site() / "static" / "P1.html");
+  const std::string oldPage = test::ReadAll(site() / "static" / "P1.html");
   EXPECT_NE(oldPage.find(R"("128889434": "posts/128889434/", "2": "posts/128889434-2/")"), std::string::npos)
       << oldPage;
   EXPECT_NE(oldPage.find("같은 번호의 &lt;글&gt;"), std::string::npos);
@@ -179,7 +172,8 @@ TEST_F(HugoSiteTest, RefusesOldAddressesThatWouldClimbOrMeetTheSitesOwnPages) {
   EXPECT_EQ(std::distance(fs::directory_iterator(site() / "static"), fs::directory_iterator()), 1)
       << "style.css only";
   EXPECT_FALSE(fs::exists(root_.native() / "P9.html"));
-  const std::string page = ReadFile(site() / "content" / "posts" / std::to_string(post.id) / "index.html");
+  const std::string page =
+      test::ReadAll(site() / "content" / "posts" / std::to_string(post.id) / "index.html");
   EXPECT_EQ(page.find("aliases"), std::string::npos);
 }
 
