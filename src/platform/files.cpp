@@ -230,19 +230,6 @@ std::unique_ptr<PendingFile> PendingFile::Create(const Text& path) {
       new PendingFile(path, std::move(finalPath), std::move(temporaryPath), file));
 }
 
-PendingFile::PendingFile(Text path, std::filesystem::path finalPath, std::filesystem::path temporaryPath,
-                         std::FILE* file)
-    : path_(std::move(path)),
-      finalPath_(std::move(finalPath)),
-      temporaryPath_(std::move(temporaryPath)),
-      file_(file) {}
-
-PendingFile::~PendingFile() { Discard(); }
-
-bool PendingFile::Write(const void* bytes, size_t count) {
-  return file_ && std::fwrite(bytes, 1, count, file_) == count;
-}
-
 bool PendingFile::Commit() {
   if (!file_) return false;
   // No fsync: the rename already keeps a killed process from leaving a torn file, and a sync per
