@@ -33,6 +33,7 @@ constexpr const char* kPageHead =
     ".contents-group-name { font-size: 13px; margin: 0 0 .3em; overflow-wrap: anywhere; }\n"
     ".contents-posts { margin: 0; padding-left: 1.5em; }\n"
     ".contents-post { line-height: 180%%; overflow-wrap: anywhere; }\n"
+    ".contents-move { margin: 2em 0 0; overflow-wrap: anywhere; }\n"
     "</style>\n"
     "<script src=\"%s\"></script>\n</head>\n<body class=\"contents-page\">\n"
     "<h1 class=\"contents-blog\">%s</h1>\n"
@@ -69,7 +70,8 @@ constexpr const char* kPageTail =
 
 // The WordPress file that the run leaves beside this page, for those who carry the blog elsewhere.
 constexpr const char* kMoveElsewhere =
-    "<p>다른 블로그로 옮기기: <a class=\"contents-link\" href=\"내보내기/wordpress.xml\">내보내기/wordpress.xml</a>을 "
+    "<p class=\"contents-move\">다른 블로그로 옮기기: "
+    "<a class=\"contents-link\" href=\"내보내기/wordpress.xml\">내보내기/wordpress.xml</a>을 "
     "WordPress의 도구 &gt; 가져오기 &gt; WordPress로 가져옵니다.</p>\n";
 
 // The service's own class for a link in text, which its stylesheet shows underlined.
