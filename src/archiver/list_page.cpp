@@ -75,10 +75,11 @@ WriteResult WriteListPage(Text& text, const Text& pageTitles, PendingFile& file)
       Replace(text, LAYOUT_IMAGE_PREFIX + Text(image.name), Text(kImagesFolderName) + "/" + image.name);
   // The page's own comment function steps aside, so its links reach the script in front.
   Replace(text, "sublayer(ch,no,logNo)", "sublayer_replace(ch,no,logNo)");
-  text.insert(0, "<TITLE>" + pageTitles + "</TITLE>");
-  const Text bytes = WithCrlfLineEnds(text);
+  // The title goes in front as the file is written: put into the page, it would move all of it.
   // A failed write is not committed, so an earlier copy of the page is never replaced by a torn one.
-  return WriteResultOf(file.Write(bytes.data(), bytes.size()) && file.Commit(), file.Path());
+  return WriteResultOf(WriteWithCrlfLineEnds(file, "<TITLE>" + pageTitles + "</TITLE>") &&
+                           WriteWithCrlfLineEnds(file, text) && file.Commit(),
+                       file.Path());
 }
 
 }  // namespace plimo

@@ -142,7 +142,7 @@ ExportedPost PostOf(int page, const PostBlock& block, const PostParts& parts, co
   post.title = parts.title;
   post.date = FindKoreanTime(parts.date).value_or("");
   post.category = parts.category;
-  PostBody body = ReadPostBody(parts.container, parts.shownApart, archiveRoot);
+  PostBody body = ReadPostBody(parts.container, parts.shownApart, archiveRoot, block.markup.size());
   post.bodyHtml = std::move(body.html);
   post.media = std::move(body.media);
   post.archiveAddress = "P" + std::to_string(page) + ".html";

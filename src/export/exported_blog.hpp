@@ -54,12 +54,13 @@ using ExportResult = Expected<void, Text>;
 
 // What an export is written through: the blog first, then each post once, oldest or newest first as
 // the archive holds them, then Finish; a post is not kept after AddPost returns, so an export of a
-// large blog takes the memory of its largest post.
+// large blog takes the memory of its largest post. The post is the writer's to change, so that a
+// large body is rewritten in its own room.
 class ExportWriter {
  public:
   virtual ~ExportWriter() = default;
   virtual ExportResult Begin(const ExportedBlog& blog) = 0;
-  virtual ExportResult AddPost(const ExportedPost& post) = 0;
+  virtual ExportResult AddPost(ExportedPost post) = 0;
   virtual ExportResult Finish() = 0;
 };
 

@@ -61,7 +61,7 @@ class HugoSite final : public ExportWriter {
     return {};
   }
 
-  ExportResult AddPost(const ExportedPost& post) override {
+  ExportResult AddPost(ExportedPost post) override {
     const std::string folder = BundleFolderName(post.id, bundleFolders_);
     const Text bundle = siteFolder_ + "\\content\\posts\\" + folder;
     if (ExportResult made = MakeFolder(bundle); !made) return made;

@@ -60,8 +60,12 @@ std::string WithoutCarriageReturns(std::string_view text) {
 
 class BodyWriter {
  public:
-  BodyWriter(const std::vector<const xmlNode*>& left, const Text& archiveRoot)
-      : left_(left), archiveRoot_(archiveRoot) {}
+  // Room for the body from the start: a Korean character of the code page takes half as much again
+  // in UTF-8, and a body of many megabytes that outgrew its room would stand twice in memory.
+  BodyWriter(const std::vector<const xmlNode*>& left, const Text& archiveRoot, size_t sourceBytes)
+      : left_(left), archiveRoot_(archiveRoot) {
+    html_.reserve(sourceBytes + sourceBytes / 2);
+  }
 
   void Children(const xmlNode* node) {
     for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
@@ -73,7 +77,14 @@ class BodyWriter {
     }
   }
 
-  PostBody Result() && { return {std::string(Trimmed(html_)), std::move(media_)}; }
+  // Trimmed in place: a body may run to many megabytes, and a copy of it would cost as much again.
+  PostBody Result() && {
+    const std::string_view trimmed = Trimmed(html_);
+    const auto start = static_cast<size_t>(trimmed.data() - html_.data());
+    html_.resize(start + trimmed.size());
+    html_.erase(0, start);
+    return {std::move(html_), std::move(media_)};
+  }
 
  private:
   void TextNode(const xmlNode* node) {
@@ -183,8 +194,8 @@ class BodyWriter {
 }  // namespace
 
 PostBody ReadPostBody(const xmlNode* container, const std::vector<const xmlNode*>& left,
-                      const Text& archiveRoot) {
-  BodyWriter writer(left, archiveRoot);
+                      const Text& archiveRoot, size_t sourceBytes) {
+  BodyWriter writer(left, archiveRoot, sourceBytes);
   writer.Children(container);
   return std::move(writer).Result();
 }

@@ -19,8 +19,8 @@ struct PostBody {
 
 // The children of container, leaving out the nodes of `left` (what the post shows apart: title,
 // category, date). A link to a file that the archive lacks leads to the file's address at the
-// service where that is known.
+// service where that is known. sourceBytes is the size of the markup that container was parsed from.
 PostBody ReadPostBody(const xmlNode* container, const std::vector<const xmlNode*>& left,
-                      const Text& archiveRoot);
+                      const Text& archiveRoot, size_t sourceBytes);
 
 }  // namespace plimo

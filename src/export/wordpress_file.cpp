@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "blog/archive_layout.hpp"
 #include "export/korean_time.hpp"
@@ -82,18 +83,21 @@ class WordPressFile final : public ExportWriter {
     return Write(head);
   }
 
-  ExportResult AddPost(const ExportedPost& post) override {
+  ExportResult AddPost(ExportedPost post) override {
     const int postId = ++lastItemId_;
     const std::string slug = post.id != 0 ? std::to_string(post.id) : "post-" + std::to_string(postId);
-    std::string item =
+    const std::string head =
         "<item>\n" + Element("title", post.title) + "\n" +
         Element("link", post.serviceAddress.empty() ? siteUrl_ : post.serviceAddress) + "\n" +
         Dates(post.date, true) + CDataElement("dc:creator", author_) + "\n" + "<guid isPermaLink=\"false\">" +
         XmlText(post.serviceAddress.empty() ? siteUrl_ + "/" + slug : post.serviceAddress) +
-        "</guid>\n<description></description>\n" + CDataElement("content:encoded", BodyWithAddresses(post)) +
-        "\n" + CDataElement("excerpt:encoded", "") + "\n" + PostFields(postId, slug, "post", 0) +
-        "<wp:comment_status>open</wp:comment_status><wp:ping_status>open</wp:ping_status>" +
-        "<wp:status>publish</wp:status><wp:is_sticky>0</wp:is_sticky>\n";
+        "</guid>\n<description></description>\n";
+    if (ExportResult written = Write(head); !written) return written;
+    if (ExportResult written = WriteBody(post); !written) return written;
+    std::string item = "\n" + CDataElement("excerpt:encoded", "") + "\n" +
+                       PostFields(postId, slug, "post", 0) +
+                       "<wp:comment_status>open</wp:comment_status><wp:ping_status>open</wp:ping_status>" +
+                       "<wp:status>publish</wp:status><wp:is_sticky>0</wp:is_sticky>\n";
     if (!post.category.empty()) {
       const std::string& nicename = NicenameOf(post.category);
       item += "<category domain=\"category\" nicename=\"" + XmlText(nicename) + "\">" +
@@ -113,8 +117,25 @@ class WordPressFile final : public ExportWriter {
   }
 
  private:
-  ExportResult Write(const std::string& text) {
+  ExportResult Write(std::string_view text) {
     if (!file_->Write(text.data(), text.size())) return Unwritable();
+    return {};
+  }
+
+  // A body may run to many megabytes: it takes its new addresses in its own room and is written
+  // straight into the file, never copied whole.
+  ExportResult WriteBody(ExportedPost& post) {
+    PutAddresses(post);
+    std::string& body = post.bodyHtml;
+    KeepXmlCharacters(body);
+    bool written = true;
+    const auto write = [&](std::string_view piece) {
+      written = written && file_->Write(piece.data(), piece.size());
+    };
+    write("<content:encoded>");
+    WriteCData(body, write);
+    write("</content:encoded>");
+    if (!written) return Unwritable();
     return {};
   }
 
@@ -163,8 +184,9 @@ class WordPressFile final : public ExportWriter {
     return options_.baseUrl + "/" + AddressPath(media.archivePath);
   }
 
-  std::string BodyWithAddresses(const ExportedPost& post) const {
-    std::string body = post.bodyHtml;
+  // The body's links to the archive's files lead where the new home will fetch them.
+  void PutAddresses(ExportedPost& post) const {
+    std::string& body = post.bodyHtml;
     for (const ExportedMedia& media : post.media) {
       const std::string address = AddressOf(media);
       if (address.empty()) continue;
@@ -173,7 +195,6 @@ class WordPressFile final : public ExportWriter {
       for (size_t at = body.find(local); at != std::string::npos; at = body.find(local, at + remote.size()))
         body.replace(at, local.size(), remote);
     }
-    return body;
   }
 
   // Numbered across the file, each parent before its replies as the archive lists them.

@@ -1,5 +1,7 @@
 #include "export/xml_text.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace plimo {
@@ -44,18 +46,28 @@ bool XmlMayHold(uint32_t codePoint) {
 
 }  // namespace
 
-std::string XmlCharacters(std::string_view text) {
-  std::string kept;
-  kept.reserve(text.size());
+void KeepXmlCharacters(std::string& text) {
+  size_t kept = 0;
   for (size_t at = 0; at < text.size();) {
     const Decoded decoded = DecodeAt(text, at);
     if (decoded.length == 0) {
       ++at;
       continue;
     }
-    if (XmlMayHold(decoded.codePoint)) kept.append(text.substr(at, decoded.length));
+    // What is kept never runs ahead of what is read, so the text can be moved down in place.
+    if (XmlMayHold(decoded.codePoint)) {
+      std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), decoded.length,
+                  text.begin() + static_cast<std::ptrdiff_t>(kept));
+      kept += decoded.length;
+    }
     at += decoded.length;
   }
+  text.resize(kept);
+}
+
+std::string XmlCharacters(std::string_view text) {
+  std::string kept(text);
+  KeepXmlCharacters(kept);
   return kept;
 }
 
@@ -88,19 +100,26 @@ std::string XmlText(std::string_view text) {
   return escaped;
 }
 
-std::string XmlCData(std::string_view text) {
+void WriteCData(std::string_view keptText, const std::function<void(std::string_view)>& write) {
   constexpr std::string_view kEnd = "]]>";
-  const std::string kept = XmlCharacters(text);
-  std::string section = "<![CDATA[";
+  write("<![CDATA[");
   size_t from = 0;
-  for (size_t at = kept.find(kEnd); at != std::string::npos; at = kept.find(kEnd, from)) {
+  for (size_t at = keptText.find(kEnd); at != std::string_view::npos; at = keptText.find(kEnd, from)) {
     // "]]" closes this section and ">" opens the next one.
-    section.append(kept, from, at + 2 - from);
-    section += "]]><![CDATA[";
+    write(keptText.substr(from, at + 2 - from));
+    write("]]><![CDATA[");
     from = at + 2;
   }
-  section.append(kept, from);
-  return section + "]]>";
+  write(keptText.substr(from));
+  write("]]>");
+}
+
+std::string XmlCData(std::string_view text) {
+  const std::string kept = XmlCharacters(text);
+  std::string section;
+  section.reserve(kept.size() + 12);
+  WriteCData(kept, [&](std::string_view piece) { section += piece; });
+  return section;
 }
 
 }  // namespace plimo

@@ -140,4 +140,7 @@ class PendingFile {
   std::FILE* file_;
 };
 
+// Writes text as WithCrlfLineEnds has it, without a converted copy of a page of many megabytes.
+[[nodiscard]] bool WriteWithCrlfLineEnds(PendingFile& file, const Text& text);
+
 }  // namespace plimo

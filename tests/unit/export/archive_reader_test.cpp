@@ -19,8 +19,8 @@ class RecordingWriter final : public ExportWriter {
     blog = begun;
     return {};
   }
-  ExportResult AddPost(const ExportedPost& post) override {
-    posts.push_back(post);
+  ExportResult AddPost(ExportedPost post) override {
+    posts.push_back(std::move(post));
     return {};
   }
   ExportResult Finish() override {
@@ -176,7 +176,7 @@ TEST_F(ArchiveReader, TellsAnArchiveThatARunLeftBeforeItsEnd) {
 TEST_F(ArchiveReader, PassesOnTheWritersFailure) {
   class FailingWriter final : public ExportWriter {
     ExportResult Begin(const ExportedBlog&) override { return {}; }
-    ExportResult AddPost(const ExportedPost&) override { return Unexpected(Text("disk full")); }
+    ExportResult AddPost(ExportedPost) override { return Unexpected(Text("disk full")); }
     ExportResult Finish() override { return {}; }
   } writer;
   const auto reading = ReadArchive(archiveRoot(), writer);
