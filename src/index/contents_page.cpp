@@ -16,13 +16,15 @@ namespace {
 
 // The archive's stylesheet is the service's, and its rules reach plain element names (a:link loses
 // its underline) and some class names (.category has a fixed height): every element of this page
-// that the sheet could reach is named by a class of this page's own, styled after it.
+// that the sheet could reach is named by a class of this page's own, styled after it. Lines break
+// between words, as Korean is set; only a word wider than the page breaks inside.
 constexpr const char* kPageHead =
     "<html>\n<head>\n%s\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
     "<title>목차 - %s</title>\n"
     "<LINK REL=\"StyleSheet\" HREF=\"%s\" type=\"text/css\">\n"
     "<style>\n"
-    "body.contents-page { margin: 2em auto; padding: 0 1em; max-width: 46em; line-height: 1.5; }\n"
+    "body.contents-page { margin: 2em auto; padding: 0 1em; max-width: 46em; line-height: 1.5; "
+    "word-break: keep-all; }\n"
     ".contents-blog { font-size: 16px; margin: 0 0 .5em; overflow-wrap: anywhere; }\n"
     ".contents-home, .contents-finder { margin: .5em 0; }\n"
     ".contents-page a.contents-link:link, .contents-page a.contents-link:visited { color: #1A3588; "
