@@ -56,8 +56,9 @@ void KeepXmlCharacters(std::string& text) {
     }
     // What is kept never runs ahead of what is read, so the text can be moved down in place.
     if (XmlMayHold(decoded.codePoint)) {
-      std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), decoded.length,
-                  text.begin() + static_cast<std::ptrdiff_t>(kept));
+      if (kept != at)
+        std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), decoded.length,
+                    text.begin() + static_cast<std::ptrdiff_t>(kept));
       kept += decoded.length;
     }
     at += decoded.length;
