@@ -155,6 +155,16 @@ ExportedPost PostOf(int page, const PostBlock& block, const PostParts& parts, co
   return post;
 }
 
+// The post of a block, nothing for a block that is not one. Its parsed document is let go here,
+// before the post is written: of a large post, it is as large as the body.
+std::optional<ExportedPost> ReadPost(int page, const PostBlock& block, const Text& archiveRoot,
+                                     const std::string& blogId) {
+  const HtmlDocument parsedBlock = ParsePostBlock(block);
+  const std::optional<PostParts> parts = ReadPostParts(block, parsedBlock);
+  if (!parts) return std::nullopt;
+  return PostOf(page, block, *parts, archiveRoot, blogId);
+}
+
 }  // namespace
 
 Expected<Text, ExportFailure> FindArchiveFolder(const Text& folder) {
@@ -187,10 +197,9 @@ Expected<ArchiveReading, ExportFailure> ReadArchive(const Text& archiveRoot, Exp
   reading.listPages = ForEachListPage(archiveRoot, [&](int page, Text saved) {
     // The page is let go once it is cut: its blocks hold all of it that is read.
     for (const PostBlock& block : CutIntoPostBlocks(Text(std::move(saved)))) {
-      const HtmlDocument parsedBlock = ParsePostBlock(block);
-      const std::optional<PostParts> parts = ReadPostParts(block, parsedBlock);
-      if (!parts) continue;
-      ExportResult added = writer.AddPost(PostOf(page, block, *parts, archiveRoot, blog.blogId));
+      std::optional<ExportedPost> post = ReadPost(page, block, archiveRoot, blog.blogId);
+      if (!post) continue;
+      ExportResult added = writer.AddPost(std::move(*post));
       if (!added) {
         failed = std::move(added);
         return false;

@@ -94,7 +94,7 @@ std::optional<std::string> ZonedDate(const KoreanTime& date) {
          "+09:00";
 }
 
-std::string HugoPage(const ExportedPost& post, const HugoPageParts& parts) {
+std::string HugoFrontMatter(const ExportedPost& post, const HugoPageParts& parts) {
   std::string page = "{\n  \"title\": " + JsonString(post.title, LineBreaks::AsSpaces);
   if (const std::optional<std::string> date = ZonedDate(post.date))
     page += ",\n  \"date\": \"" + *date + "\"";
@@ -122,7 +122,7 @@ std::string HugoPage(const ExportedPost& post, const HugoPageParts& parts) {
   if (!relays.empty())
     page += ",\n  \"relays\": " +
             JsonList(relays, [](const ExportedComment* relay) { return CommentEntry(*relay, 0); });
-  return page + "\n}\n" + parts.body + "\n";
+  return page + "\n}\n";
 }
 
 }  // namespace plimo

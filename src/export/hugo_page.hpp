@@ -1,5 +1,5 @@
 // A post as a content file of the static site: JSON front matter (title, date, category, old
-// addresses, attachments, comments and relays), then its body.
+// addresses, attachments, comments and relays), then its body as the site holds it.
 #pragma once
 
 #include <optional>
@@ -16,7 +16,6 @@ struct BundledAttachment {
 };
 
 struct HugoPageParts {
-  std::string body;  // the body as the site holds it
   std::vector<std::string> aliases;
   std::vector<BundledAttachment> attachments;
 };
@@ -24,6 +23,7 @@ struct HugoPageParts {
 // "YYYY-MM-DD HH:MM[:SS]" in Korean time as a date with its zone; nothing for anything else.
 std::optional<std::string> ZonedDate(const KoreanTime& date);
 
-std::string HugoPage(const ExportedPost& post, const HugoPageParts& parts);
+// The front matter, up to the line where the body begins.
+std::string HugoFrontMatter(const ExportedPost& post, const HugoPageParts& parts);
 
 }  // namespace plimo

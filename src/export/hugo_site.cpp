@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "export/archive_file.hpp"
@@ -80,16 +83,18 @@ class HugoSite final : public ExportWriter {
       links.push_back({media.archivePath, *target});
       if (!media.picture) parts.attachments.push_back({name, *target});
     }
-    parts.body = SiteBody(post.bodyHtml, links);
+    // The body as the archive held it is let go once the site's is made: a large one would stand
+    // twice in memory.
+    const std::string body = SiteBody(std::exchange(post.bodyHtml, {}), links);
     if (std::optional<std::string> alias = AliasPath(post.serviceAddress)) parts.aliases.push_back(*alias);
     if (std::optional<ArchiveAddress> address = SplitArchiveAddress(post.archiveAddress))
       postsOfArchivePage_[address->page].push_back({address->fragment, folder, post.title.substr(0, 400)});
-    return WriteFile(bundle + "\\index.html", HugoPage(post, parts));
+    return WriteFile(bundle + "\\index.html", {HugoFrontMatter(post, parts), body, "\n"});
   }
 
   ExportResult Finish() override {
     for (const auto& [page, posts] : postsOfArchivePage_)
-      if (ExportResult written = WriteFile(siteFolder_ + "\\static\\" + page, ArchivePageRedirect(posts));
+      if (ExportResult written = WriteFile(siteFolder_ + "\\static\\" + page, {ArchivePageRedirect(posts)});
           !written)
         return written;
     return {};
@@ -171,12 +176,16 @@ class HugoSite final : public ExportWriter {
   }
 
   ExportResult WriteSiteFile(std::string_view relativePath, std::string_view contents) {
-    return WriteFile(siteFolder_ + "\\" + ProgramRelative(relativePath), contents);
+    return WriteFile(siteFolder_ + "\\" + ProgramRelative(relativePath), {contents});
   }
 
-  ExportResult WriteFile(const Text& path, std::string_view contents) {
+  // The contents in pieces, written one after the other, so that a large body is not copied to
+  // join them.
+  ExportResult WriteFile(const Text& path, std::initializer_list<std::string_view> contents) {
     const std::unique_ptr<PendingFile> file = PendingFile::Create(path);
-    if (file && file->Write(contents.data(), contents.size()) && file->Commit()) return {};
+    bool written = file != nullptr;
+    for (const std::string_view piece : contents) written = written && file->Write(piece.data(), piece.size());
+    if (written && file->Commit()) return {};
     return NotWritten(path);
   }
 
