@@ -21,7 +21,7 @@ constexpr int kCommentListTries = 3;
 Expected<FetchedPage, FetchReply> FetchCommentList(const BackupRun& run, const Text& url) {
   RunSettings::Duration pause = run.settings.firstRetryPause;
   for (int attempt = 1;; ++attempt) {
-    auto list = FetchPage(run.session, url, run.settings, &run.stop.Flag());
+    auto list = FetchPage(run.session, url, run.settings, run.stop.Token());
     const bool busy = ReplyOf(list).status == 429 || ReplyOf(list).status >= 500;
     if ((list && !list->text.empty() && !busy) || attempt >= kCommentListTries || !run.stop.Pause(pause))
       return list;

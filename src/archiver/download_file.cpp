@@ -47,7 +47,7 @@ TransferEnd DownloadFile(const BackupRun& run, const Text& url, const Text& loca
       .piecePercent = [&](int percent) { view.SetFilePercent(percent); },
   };
   const TransferEnd end =
-      TransferFile(run.session, *requestUrl, localPath, run.settings, run.stop.Flag(), progress);
+      TransferFile(run.session, *requestUrl, localPath, run.settings, run.stop.Token(), progress);
 
   // A silent server, and what the service sent that could not be kept whatever it would have
   // been, are worth telling apart from a plain refusal.

@@ -5,8 +5,6 @@
 
 namespace plimo {
 
-RunStop::RunStop(std::stop_token token) : raise_(std::move(token), Raise{&flag_}) {}
-
 bool RunStop::Pause(RunSettings::Duration pause) const {
   const auto until = std::chrono::steady_clock::now() + pause;
   while (std::chrono::steady_clock::now() < until) {

@@ -1,10 +1,9 @@
-// How a stop reaches the page steps: the run's stop token, and the flag that the network floor reads
-// between the pieces of a transfer, raised together with it.
+// How a stop reaches the page steps: the run's stop token, looked at between the steps, slept on in
+// the pauses between tries, and handed to the fetches and transfers that look at it while they wait.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <stop_token>
+#include <utility>
 
 #include "net/run_settings.hpp"
 
@@ -12,25 +11,16 @@ namespace plimo {
 
 class RunStop {
  public:
-  explicit RunStop(std::stop_token token);
-  RunStop(const RunStop&) = delete;
-  RunStop& operator=(const RunStop&) = delete;
+  explicit RunStop(std::stop_token token) : token_(std::move(token)) {}
 
-  bool Requested() const { return flag_ != 0; }
-  // For the fetches and transfers that look at it while they wait.
-  const std::atomic<int32_t>& Flag() const { return flag_; }
+  bool Requested() const { return token_.stop_requested(); }
+  const std::stop_token& Token() const { return token_; }
 
   // Sleeps in short slices so that a stop request is seen within a moment; false when one came.
   [[nodiscard]] bool Pause(RunSettings::Duration pause) const;
 
  private:
-  struct Raise {
-    std::atomic<int32_t>* flag;
-    void operator()() const { *flag = 1; }
-  };
-
-  std::atomic<int32_t> flag_{0};
-  std::stop_callback<Raise> raise_;
+  std::stop_token token_;
 };
 
 }  // namespace plimo

@@ -39,10 +39,12 @@ bool Listed(const xmlNode* element, const auto& names) {
                      [&](const char* listed) { return std::strcmp(listed, name) == 0; });
 }
 
+constexpr const char* kBlanks = " \t\r\n";
+
 std::string_view Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
+  const size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 // The saved pages end their lines with CR LF; the body is HTML that knows line feeds alone.
@@ -78,11 +80,15 @@ class BodyWriter {
   }
 
   // Trimmed in place: a body may run to many megabytes, and a copy of it would cost as much again.
+  // A body of blanks alone, or none, is left empty.
   PostBody Result() && {
-    const std::string_view trimmed = Trimmed(html_);
-    const auto start = static_cast<size_t>(trimmed.data() - html_.data());
-    html_.resize(start + trimmed.size());
-    html_.erase(0, start);
+    const size_t first = html_.find_first_not_of(kBlanks);
+    if (first == std::string::npos) {
+      html_.clear();
+    } else {
+      html_.resize(html_.find_last_not_of(kBlanks) + 1);
+      html_.erase(0, first);
+    }
     return {std::move(html_), std::move(media_)};
   }
 

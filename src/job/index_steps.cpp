@@ -23,7 +23,7 @@ Text CompletedStatus(const Text& backupDir, int filesMissing) {
 }  // namespace
 
 WriteResult StartIndexPage(BackupRun& run) {
-  const auto homePage = FetchPage(run.session, HomePageUrl(run.blogId), run.settings, &run.stop.Flag());
+  const auto homePage = FetchPage(run.session, HomePageUrl(run.blogId), run.settings, run.stop.Token());
   const std::optional<Text> title = homePage ? FindBlogTitle(homePage->text) : std::nullopt;
   // The service could not give its home page this time: the head of an earlier run stands in.
   if (!title) return KeepEarlierIndexHead(run.archiveFolder, run.vars.blogTitle);

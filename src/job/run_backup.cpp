@@ -66,7 +66,7 @@ Text NotFoundMessage() {
 std::optional<RunEnd> CheckBlog(DrivenRun& run) {
   const BackupRun& steps = run.steps;
   const auto mainPage =
-      FetchPage(steps.session, BlogMainUrl(steps.blogId), steps.settings, &steps.stop.Flag());
+      FetchPage(steps.session, BlogMainUrl(steps.blogId), steps.settings, steps.stop.Token());
   // A fetch cut by a stop says nothing about the blog.
   if (steps.stop.Requested()) return RunEnd::Stopped;
   const Text countMarker = kPostCountMarker;
@@ -80,7 +80,7 @@ std::optional<RunEnd> CheckBlog(DrivenRun& run) {
   if (close >= 0) run.steps.vars.postTotal = ReadNumber(Mid(mainPage->text, countStart, close - countStart));
 
   const auto firstPage =
-      FetchPage(steps.session, ListPageUrl(steps.blogId, 1), steps.settings, &steps.stop.Flag());
+      FetchPage(steps.session, ListPageUrl(steps.blogId, 1), steps.settings, steps.stop.Token());
   if (steps.stop.Requested()) return RunEnd::Stopped;
   if (firstPage && Find(firstPage->text, UnregisteredBlogMarker()) >= 0) {
     run.view.ShowMessage(Cp949("등록되지 않은 블로그입니다."));
@@ -106,7 +106,7 @@ ListPageFetch FetchListPage(DrivenRun& run, int page) {
     run.view.SetStatusText(Format(Cp949("%d페이지 백업중...(페이지 분석)"), page));
     run.view.ReportProgress({RunStep::ListPage, page, steps.vars.postsFound});
     run.view.ShowFileProgress(false);
-    // No stop flag: the page being fetched is the current page, which a stop lets finish; its
+    // No stop token: the page being fetched is the current page, which a stop lets finish; its
     // deadline bounds the wait.
     auto fetched = FetchPage(steps.session, ListPageUrl(steps.blogId, page), settings);
     const FetchReply& reply = ReplyOf(fetched);

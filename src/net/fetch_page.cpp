@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <ctime>
+#include <utility>
 
 #include "net/followed_request.hpp"
 #include "net/permitted_target.hpp"
@@ -14,8 +15,8 @@ namespace {
 
 class PageReception final : public ReplyReceiver {
  public:
-  PageReception(size_t largestBody, const std::atomic<int32_t>* stopRequested)
-      : largestBody_(largestBody), stopRequested_(stopRequested) {}
+  PageReception(size_t largestBody, std::stop_token stop)
+      : largestBody_(largestBody), stop_(std::move(stop)) {}
 
   bool Answered(const ReplyHeaders&) override { return true; }
   // The bound counts the bytes after decoding, so no compression ratio can take the page past it.
@@ -27,14 +28,14 @@ class PageReception final : public ReplyReceiver {
     body_.append(bytes, size);
     return true;
   }
-  bool Look() override { return !stopRequested_ || stopRequested_->load() == 0; }
+  bool Look() override { return !stop_.stop_requested(); }
 
   const Text& body() const { return body_; }
   bool outgrewBound() const { return outgrewBound_; }
 
  private:
   size_t largestBody_;
-  const std::atomic<int32_t>* stopRequested_;
+  std::stop_token stop_;
   Text body_;
   bool outgrewBound_ = false;
 };
@@ -50,13 +51,12 @@ FetchFailure FailureOf(RequestEnd end, CURLcode result, long status) {
 }  // namespace
 
 Expected<FetchedPage, FetchReply> FetchPage(const InternetSession& session, const Text& url,
-                                            const RunSettings& settings,
-                                            const std::atomic<int32_t>* stopRequested) {
+                                            const RunSettings& settings, std::stop_token stop) {
   const std::optional<Text> requestUrl = RequestUrl(url);
   if (!requestUrl || !IsPermittedTarget(*requestUrl))
     return Unexpected(FetchReply{.failure = FetchFailure::NoConnection});
 
-  PageReception reception(settings.largestPageBytes, stopRequested);
+  PageReception reception(settings.largestPageBytes, std::move(stop));
   FollowedRequest request(session, settings, reception);
   const RequestEnd end = request.Run(*requestUrl, settings.pageDeadline, true);
   const auto result = static_cast<CURLcode>(request.Result());

@@ -1,8 +1,7 @@
 // Fetching a page as text in memory.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
+#include <stop_token>
 
 #include "net/internet_session.hpp"
 #include "text/expected.hpp"
@@ -43,8 +42,7 @@ struct FetchedPage {
 // bound or deadline, a redirect leads elsewhere, or a stop is requested. The status is not looked
 // at: an error page is a page.
 Expected<FetchedPage, FetchReply> FetchPage(const InternetSession& session, const Text& url,
-                                            const RunSettings& settings,
-                                            const std::atomic<int32_t>* stopRequested = nullptr);
+                                            const RunSettings& settings, std::stop_token stop = {});
 
 // What came of a fetch, whether or not a page arrived.
 inline const FetchReply& ReplyOf(const Expected<FetchedPage, FetchReply>& fetched) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "net/followed_request.hpp"
 #include "net/low_speed_bound.hpp"
@@ -20,11 +21,11 @@ namespace {
 
 class Transfer final : public ReplyReceiver {
  public:
-  Transfer(const Text& localPath, const RunSettings& settings, const std::atomic<int32_t>& stopRequested,
+  Transfer(const Text& localPath, const RunSettings& settings, std::stop_token stop,
            const TransferProgress& progress)
       : localPath_(localPath),
         settings_(settings),
-        stopRequested_(stopRequested),
+        stop_(std::move(stop)),
         progress_(progress),
         lowSpeed_(settings) {}
 
@@ -35,7 +36,7 @@ class Transfer final : public ReplyReceiver {
   bool Look() override;
 
  private:
-  bool StopRequested() const { return stopRequested_.load() != 0; }
+  bool StopRequested() const { return stop_.stop_requested(); }
   // Writes the first count pending bytes; false (with end_ set) when the transfer must end.
   bool WritePiece(size_t count);
   int Percent() const;
@@ -44,7 +45,7 @@ class Transfer final : public ReplyReceiver {
 
   const Text& localPath_;
   const RunSettings& settings_;
-  const std::atomic<int32_t>& stopRequested_;
+  std::stop_token stop_;
   const TransferProgress& progress_;
 
   std::chrono::steady_clock::time_point start_;
@@ -186,10 +187,10 @@ TransferEnd Transfer::EndOfFailedRequest(CURLcode result) const {
 }  // namespace
 
 TransferEnd TransferFile(const InternetSession& session, const Text& requestUrl, const Text& localPath,
-                         const RunSettings& settings, const std::atomic<int32_t>& stopRequested,
+                         const RunSettings& settings, std::stop_token stop,
                          const TransferProgress& progress) {
   if (!IsPermittedTarget(requestUrl)) return TransferEnd::Refused;
-  return Transfer(localPath, settings, stopRequested, progress).Run(session, requestUrl);
+  return Transfer(localPath, settings, std::move(stop), progress).Run(session, requestUrl);
 }
 
 }  // namespace plimo

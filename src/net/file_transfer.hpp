@@ -1,13 +1,12 @@
-// One file's transfer: the bounded wait for the server's answer, the stop flag, and the body moved
+// One file's transfer: the bounded wait for the server's answer, the stop, and the body moved
 // in pieces into a file that takes its final name only when the body is complete.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <functional>
+#include <stop_token>
 
-#include "net/run_settings.hpp"
 #include "net/internet_session.hpp"
+#include "net/run_settings.hpp"
 #include "text/text.hpp"
 
 namespace plimo {
@@ -36,13 +35,12 @@ struct TransferProgress {
   std::function<void(int)> piecePercent;  // after each piece written
 };
 
-// Bodies move in pieces of this size; each is checked against the stop flag and reported.
+// Bodies move in pieces of this size; each is checked against the stop and reported.
 inline constexpr size_t kTransferPieceBytes = 1024;
 
 // requestUrl is ready for the request line (RequestUrl). Nothing partial ever carries localPath.
 [[nodiscard]] TransferEnd TransferFile(const InternetSession& session, const Text& requestUrl,
                                        const Text& localPath, const RunSettings& settings,
-                                       const std::atomic<int32_t>& stopRequested,
-                                       const TransferProgress& progress);
+                                       std::stop_token stop, const TransferProgress& progress);
 
 }  // namespace plimo

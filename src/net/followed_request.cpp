@@ -12,7 +12,7 @@
 namespace plimo {
 namespace {
 
-// How often a request looks at its bounds and the stop flag while the server is silent or slow.
+// How often a request looks at its bounds and the stop while the server is silent or slow.
 constexpr std::chrono::milliseconds kLookInterval{50};
 // The body of a redirect, or of a 408 that is asked again, is read away so that its connection may
 // serve the next request; one longer than this is no such reply's, and its connection is dropped.

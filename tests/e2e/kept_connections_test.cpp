@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stop_token>
 #include <thread>
 
 #include "net/fetch_page.hpp"
@@ -49,7 +50,7 @@ class KeptConnections : public ::testing::Test {
   TransferEnd Download(const std::string& url) {
     const TransferProgress quiet{[] {}, [] {}, [](int) {}};
     const Text path = folder_.program() + "\\" + std::to_string(++downloads_);
-    return TransferFile(session_, url, path, settings_, stop_, quiet);
+    return TransferFile(session_, url, path, settings_, stop_.get_token(), quiet);
   }
 
   // The connection of each logged request, in order.
@@ -64,7 +65,7 @@ class KeptConnections : public ::testing::Test {
   test::TempFolder folder_;
   InternetSession session_;
   RunSettings settings_;
-  std::atomic<int32_t> stop_{0};
+  std::stop_source stop_;
   int downloads_ = 0;
 };
 
@@ -95,7 +96,7 @@ TEST_F(KeptConnections, OneConnectionCarriesTheThreadsRequestsUntilTheServerClos
       EXPECT_FALSE(page->text.empty());
       EXPECT_EQ(page->reply.status, 200);
       const Text path = folder_.program() + "\\" + std::to_string(++downloads_);
-      EXPECT_EQ(TransferFile(session, post.imageUrls[round % 2], path, settings_, stop_, quiet),
+      EXPECT_EQ(TransferFile(session, post.imageUrls[round % 2], path, settings_, stop_.get_token(), quiet),
                 TransferEnd::Complete);
     }
     EXPECT_EQ(sim.Requests().size(), 9u);
@@ -174,7 +175,8 @@ TEST_F(KeptConnections, AReplyArrivingUnaskedOnAnIdleConnectionIsNeverTakenForTh
     std::this_thread::sleep_for(400ms);
     const std::string name = std::to_string(++downloads_);
     const TransferProgress quiet{[] {}, [] {}, [](int) {}};
-    ASSERT_EQ(TransferFile(session_, post.imageUrls[0], folder_.program() + "\\" + name, settings_, stop_, quiet),
+    ASSERT_EQ(TransferFile(session_, post.imageUrls[0], folder_.program() + "\\" + name, settings_,
+                           stop_.get_token(), quiet),
               TransferEnd::Complete);
     EXPECT_EQ(test::ReadAll(folder_.native() / name), sim_.Body(post.imageUrls[0]));
     const std::vector<int> connections = Connections();
@@ -202,7 +204,8 @@ TEST_F(KeptConnections, AnUnasked408OnAKeptConnectionSendsTheRequestOnceMoreOnAN
   EXPECT_FALSE(ListPage(3, settings_).empty());
   const std::string name = std::to_string(++downloads_);
   const TransferProgress quiet{[] {}, [] {}, [](int) {}};
-  ASSERT_EQ(TransferFile(session_, post.imageUrls[0], folder_.program() + "\\" + name, settings_, stop_, quiet),
+  ASSERT_EQ(TransferFile(session_, post.imageUrls[0], folder_.program() + "\\" + name, settings_,
+                         stop_.get_token(), quiet),
             TransferEnd::Complete);
   EXPECT_EQ(test::ReadAll(folder_.native() / name), sim_.Body(post.imageUrls[0]));
   // The requests the 408 fell on never reached the server's handler; each came again on a new connection.

@@ -3,6 +3,8 @@
 // goes where the reply pointed.
 #include <gtest/gtest.h>
 
+#include <stop_token>
+
 #include "net/fetch_page.hpp"
 #include "net/file_transfer.hpp"
 #include "net/run_settings.hpp"
@@ -29,7 +31,7 @@ class ReplyReading : public ::testing::Test {
   TransferEnd Download(const std::string& url) {
     const TransferProgress quiet{[] {}, [] {}, [](int) {}};
     return TransferFile(session_, url, folder_.program() + "\\" + std::to_string(++downloads_), settings_,
-                        stop_, quiet);
+                        stop_.get_token(), quiet);
   }
 
   void ExpectNothingAskedOutside() {
@@ -42,7 +44,7 @@ class ReplyReading : public ::testing::Test {
   test::TempFolder folder_;
   InternetSession session_;
   RunSettings settings_;
-  std::atomic<int32_t> stop_{0};
+  std::stop_source stop_;
   int downloads_ = 0;
 };
 

@@ -2,6 +2,8 @@
 // service costs a run one window a file; a slow but steady one still arrives whole.
 #include <gtest/gtest.h>
 
+#include <stop_token>
+
 #include "net/fetch_page.hpp"
 #include "net/file_transfer.hpp"
 #include "net/run_settings.hpp"
@@ -27,7 +29,7 @@ TEST(SlowMedia, ABodySlowerThanTheFloorOverTheWindowIsDroppedAndAQuickerOneKept)
   ASSERT_TRUE(FetchPage(session, LoginUrl("blogger", "secret", std::nullopt), settings));
   const std::string image = sim.Pages("blogger")[0][0].imageUrls[0];
   test::TempFolder folder;
-  std::atomic<int32_t> stop{0};
+  std::stop_source stop;
   const TransferProgress quiet{[] {}, [] {}, [](int) {}};
   const struct {
     const char* name;
@@ -43,7 +45,9 @@ TEST(SlowMedia, ABodySlowerThanTheFloorOverTheWindowIsDroppedAndAQuickerOneKept)
     SCOPED_TRACE(c.name);
     sim.AddFault(c.fault);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(TransferFile(session, image, folder.program() + "\\" + c.name, settings, stop, quiet), c.end);
+    EXPECT_EQ(
+        TransferFile(session, image, folder.program() + "\\" + c.name, settings, stop.get_token(), quiet),
+        c.end);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     EXPECT_EQ(std::filesystem::exists(folder.native() / c.name), c.end == TransferEnd::Complete);
   }

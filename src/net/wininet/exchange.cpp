@@ -97,10 +97,6 @@ ExchangeEnd SendFailure(DWORD error, std::chrono::steady_clock::duration waited,
   return ExchangeEnd::NoConnection;
 }
 
-bool Stopped(const std::atomic<int32_t>* stopRequested) {
-  return stopRequested && stopRequested->load() != 0;
-}
-
 // One hop: the request sent to url and its reply's status and headers read.
 ExchangeEnd SendOnce(const InternetSession& session, const Text& url, const RunSettings& settings,
                      std::chrono::milliseconds answerBound, Exchange& exchange) {
@@ -129,18 +125,18 @@ ExchangeEnd SendOnce(const InternetSession& session, const Text& url, const RunS
 }  // namespace
 
 Exchange Send(const InternetSession& session, const Text& url, const RunSettings& settings,
-              std::chrono::milliseconds answerBound, const std::atomic<int32_t>* stopRequested) {
+              std::chrono::milliseconds answerBound, std::stop_token stop) {
   Exchange exchange;
   Text current = url;
   bool askedAgain = false;
   for (int hop = 0;; ++hop) {
-    if (Stopped(stopRequested)) {
+    if (stop.stop_requested()) {
       exchange.end = ExchangeEnd::Stopped;
       return exchange;
     }
     exchange.end = SendOnce(session, current, settings, answerBound, exchange);
     if (exchange.end != ExchangeEnd::Answered) return exchange;
-    if (Stopped(stopRequested)) {
+    if (stop.stop_requested()) {
       exchange.end = ExchangeEnd::Stopped;
       return exchange;
     }

@@ -2,10 +2,10 @@
 // hand and only to permitted targets, and the body read in pieces, each wait bounded.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 
 #include "net/internet_session.hpp"
 #include "net/run_settings.hpp"
@@ -33,13 +33,13 @@ struct Exchange {
 };
 
 // url is a permitted target, ready for the request line. Under Wine a blocked call cannot be
-// broken off from outside, so the stop flag is looked at between the calls, and the bound set on
+// broken off from outside, so the stop is looked at between the calls, and the bound set on
 // each wait is what ends a silent server. Each reply's raw header block is read by ReplyHeaders as
 // well, so that a reply the libcurl side would refuse as ambiguous is refused here too. A 408 is
 // asked again once: a server sends it unasked on a kept connection as the request goes out, and
 // closes that connection.
 Exchange Send(const InternetSession& session, const Text& url, const RunSettings& settings,
-              std::chrono::milliseconds answerBound, const std::atomic<int32_t>* stopRequested);
+              std::chrono::milliseconds answerBound, std::stop_token stop);
 
 // Lets go of the request when its body was not read to its end. Under Wine closing a request whose
 // reply came first reads the rest of the body away, for as long as it keeps coming, so a hostile

@@ -32,12 +32,11 @@ FetchFailure FailureOf(wininet::ExchangeEnd end, long status) {
 // tells) or the deadline, or a stop comes. WinINet ends a body that was cut short as if it were
 // complete, so the bytes are counted against the announced length.
 std::optional<Text> ReadBody(const wininet::Exchange& exchange, const RunSettings& settings,
-                             Clock::time_point start, const std::atomic<int32_t>* stopRequested,
-                             bool& outgrewBound) {
+                             Clock::time_point start, const std::stop_token& stop, bool& outgrewBound) {
   Text body;
   std::array<char, 64 * 1024> piece;
   for (;;) {
-    if (stopRequested && stopRequested->load() != 0) return std::nullopt;
+    if (stop.stop_requested()) return std::nullopt;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(settings.pageDeadline - (Clock::now() - start));
     if (left.count() <= 0) return std::nullopt;
@@ -63,19 +62,18 @@ std::optional<Text> ReadBody(const wininet::Exchange& exchange, const RunSetting
 }  // namespace
 
 Expected<FetchedPage, FetchReply> FetchPage(const InternetSession& session, const Text& url,
-                                            const RunSettings& settings,
-                                            const std::atomic<int32_t>* stopRequested) {
+                                            const RunSettings& settings, std::stop_token stop) {
   const std::optional<Text> requestUrl = RequestUrl(url);
   if (!requestUrl || !IsPermittedTarget(*requestUrl))
     return Unexpected(FetchReply{.failure = FetchFailure::NoConnection});
 
   const Clock::time_point start = Clock::now();
-  wininet::Exchange exchange = wininet::Send(
-      session, *requestUrl, settings, std::min(settings.stallBound, settings.pageDeadline), stopRequested);
+  wininet::Exchange exchange = wininet::Send(session, *requestUrl, settings,
+                                             std::min(settings.stallBound, settings.pageDeadline), stop);
   std::optional<Text> body;
   bool outgrewBound = false;
   if (exchange.end == wininet::ExchangeEnd::Answered)
-    body = ReadBody(exchange, settings, start, stopRequested, outgrewBound);
+    body = ReadBody(exchange, settings, start, stop, outgrewBound);
   FetchReply reply{.status = exchange.status,
                    .retryAfterSeconds = exchange.retryAfterSeconds,
                    .failure = FailureOf(exchange.end, exchange.status)};

@@ -43,14 +43,14 @@ int Percent(uint64_t received, const std::optional<uint64_t>& length) {
 // is whole. WinINet ends a body that was cut short as if it were complete, so the bytes are
 // counted against the announced length.
 TransferEnd ReceiveBody(const wininet::Exchange& exchange, PendingFile& file, uint64_t largestFile,
-                        const RunSettings& settings, Clock::time_point start,
-                        const std::atomic<int32_t>& stopRequested, const TransferProgress& progress) {
+                        const RunSettings& settings, Clock::time_point start, const std::stop_token& stop,
+                        const TransferProgress& progress) {
   std::array<char, kTransferPieceBytes> piece;
   uint64_t received = 0;
   LowSpeedBound lowSpeed(settings);
   lowSpeed.Start(Clock::now());
   for (;;) {
-    if (stopRequested.load() != 0) return TransferEnd::StoppedOrReadFailed;
+    if (stop.stop_requested()) return TransferEnd::StoppedOrReadFailed;
     const Clock::time_point now = Clock::now();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(settings.fileDeadline - (now - start));
     if (left.count() <= 0 || !lowSpeed.Holds(now, received)) return TransferEnd::Overdue;
@@ -82,7 +82,7 @@ TransferEnd ReceiveBody(const wininet::Exchange& exchange, PendingFile& file, ui
 
 // The reply, and its body into the file at localPath when it is a 200.
 TransferEnd ReceiveFile(const wininet::Exchange& exchange, const Text& localPath, const RunSettings& settings,
-                        Clock::time_point start, const std::atomic<int32_t>& stopRequested,
+                        Clock::time_point start, const std::stop_token& stop,
                         const TransferProgress& progress) {
   if (exchange.end != wininet::ExchangeEnd::Answered) return EndWithoutReply(exchange.end);
   // 401 and 407 count as failures too: an empty file in their place would be taken for the
@@ -94,20 +94,20 @@ TransferEnd ReceiveFile(const wininet::Exchange& exchange, const Text& localPath
   const uint64_t largestFile =
       std::min(settings.largestFileBytes, FreeSpaceBeside(localPath).value_or(UINT64_MAX));
   progress.receiving();
-  return ReceiveBody(exchange, *file, largestFile, settings, start, stopRequested, progress);
+  return ReceiveBody(exchange, *file, largestFile, settings, start, stop, progress);
 }
 
 }  // namespace
 
 TransferEnd TransferFile(const InternetSession& session, const Text& requestUrl, const Text& localPath,
-                         const RunSettings& settings, const std::atomic<int32_t>& stopRequested,
+                         const RunSettings& settings, std::stop_token stop,
                          const TransferProgress& progress) {
   if (!IsPermittedTarget(requestUrl)) return TransferEnd::Refused;
   progress.requesting();
   const Clock::time_point start = Clock::now();
-  wininet::Exchange exchange = wininet::Send(
-      session, requestUrl, settings, std::min(settings.answerBound, settings.fileDeadline), &stopRequested);
-  const TransferEnd end = ReceiveFile(exchange, localPath, settings, start, stopRequested, progress);
+  wininet::Exchange exchange = wininet::Send(session, requestUrl, settings,
+                                             std::min(settings.answerBound, settings.fileDeadline), stop);
+  const TransferEnd end = ReceiveFile(exchange, localPath, settings, start, stop, progress);
   if (end != TransferEnd::Complete) wininet::LetGo(exchange);
   return end;
 }

@@ -153,6 +153,28 @@ TEST_F(ArchiveReader, ReadsEachPostWithItsBodyMediaCommentsRepliesAndRelays) {
   EXPECT_TRUE(writer.posts[1].comments[0].relay);
 }
 
+TEST_F(ArchiveReader, ReadsABodyThatKeepsNothingAsEmpty) {
+  const char* bodies[] = {"",
+                          " \r\n\t ",
+                          "<iframe src=\"http://x/\"></iframe>",
+                          " <style>p {}</style> ",
+                          "<script>alert(1)</script>",
+                          "<p> </p>"};
+  std::string rows;
+  int number = 0;
+  for (const char* body : bodies) {
+    ++number;
+    rows += PostRow("빈 글", "일기", "2007-01-10 20:57", body, std::to_string(100 * number), number);
+  }
+  Save("P1.html", "<TITLE>빈 글/</TITLE><table>" + rows + "</table>");
+  RecordingWriter writer;
+  const auto reading = ReadArchive(archiveRoot(), writer);
+  ASSERT_TRUE(reading);
+  ASSERT_EQ(writer.posts.size(), std::size(bodies));
+  for (size_t index = 0; index < writer.posts.size(); ++index)
+    EXPECT_EQ(writer.posts[index].bodyHtml, "") << bodies[index];
+}
+
 TEST_F(ArchiveReader, FindsTheArchiveInTheFolderChosenForTheBackupAndRefusesAnyOtherFolder) {
   EXPECT_EQ(FindArchiveFolder(folder.program()).value(), archiveRoot());
   EXPECT_EQ(FindArchiveFolder(archiveRoot()).value(), archiveRoot());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stop_token>
 #include <thread>
 
 #include "archiver/download_file.hpp"
@@ -113,13 +114,13 @@ TEST(FetchPage, EndsPagesPastTheirBoundsAsNoPage) {
   EXPECT_EQ(trickle.error().failure, FetchFailure::BrokenOff) << "a page past its deadline is not too large";
 
   settings.pageDeadline = std::chrono::minutes(1);
-  std::atomic<int32_t> stop{0};
+  std::stop_source stop;
   std::thread stopper([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    stop = 1;
+    stop.request_stop();
   });
   started = std::chrono::steady_clock::now();
-  EXPECT_FALSE(FetchPage(session, "http://blog.plimo.kr/trickle", settings, &stop));
+  EXPECT_FALSE(FetchPage(session, "http://blog.plimo.kr/trickle", settings, stop.get_token()));
   stopper.join();
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2)) << "a stop ends it";
 }
